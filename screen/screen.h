@@ -1,0 +1,47 @@
+// Screen and keyboard services: everything designer and triangle know of the
+// platform. Pixels are 16-bit, x right, y down, (0, 0) top-left; text rows
+// and columns count from 1.
+#pragma once
+#include <cstdint>
+
+struct VideoConfig {
+  int16_t x_pixels = 0;
+  int16_t y_pixels = 0;
+  int16_t text_columns = 0;
+  int16_t text_rows = 0;
+  int16_t color_count = 0;
+};
+
+constexpr int16_t video_mode_vga = 18;       // 640 x 480, 16 colours
+constexpr int16_t video_mode_restore = -1;   // the mode in force at start
+constexpr int16_t clear_whole_screen = 0;
+constexpr int16_t clear_text_window = 2;
+
+// Returns 0 on failure, nonzero otherwise. After a switch: standard palette,
+// colour 15, clip region and text window the whole screen, wrap on.
+int16_t set_video_mode(int16_t mode);
+void get_video_config(VideoConfig* config);
+// color_count entries: red bits 0-7, green 8-15, blue 16-23, each 0 to 63.
+void remap_all_palette(const uint32_t* table);
+void set_color(int16_t index);
+void move_to(int16_t x, int16_t y);
+// Both ends included, inside the clip region only; (x, y) becomes current.
+void line_to(int16_t x, int16_t y);
+void set_pixel(int16_t x, int16_t y);
+void set_clip_region(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void set_text_window(int16_t top, int16_t left, int16_t bottom, int16_t right);
+void set_text_position(int16_t row, int16_t column);
+void out_text(const char* text);
+void set_text_wrap(int16_t on);
+void clear_screen(int16_t area);
+
+// Waits for a key: 1 to 255, or 0 for an extended key whose scan code the
+// next call returns. A pushed-back key comes first.
+int16_t get_key();
+// Nonzero while a key, a push-back or an unread scan code waits.
+int16_t key_pressed();
+// The next get_key returns the low byte of code; a second push-back is refused.
+void unget_key(int16_t code);
+
+// Writes BEL to standard output, flushes it, and lets the screen sound it.
+void beep();

@@ -1,0 +1,6 @@
+// Saves the in-memory screen as a PNG picture.
+#pragma once
+
+// 640 x 480, 8-bit RGB, each 6-bit component widened as (c << 2) | (c >> 4).
+// Returns false (with a message on standard error) when the file cannot be written.
+bool write_screen_png(const char* path);

@@ -1,0 +1,311 @@
+// The window backend: the in-memory screen shown in an SDL window, keys
+// typed into the window fed to the key queue.
+#include "screen/window_backend.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>  // program_invocation_short_name
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/backend.h"
+#include "screen/keyboard.h"
+#include "screen/memory_screen.h"
+#include "screen/window_geometry.h"
+#include "screen/window_keys.h"
+#include "screen/window_snapshot.h"
+#include "screen/window_sound.h"
+
+namespace {
+
+// Showing the screen and reading events while the program works happens at
+// most this often; the key-poll path reads the clock only every so many calls.
+constexpr uint64_t present_interval_ms = 16;
+constexpr uint32_t key_checks_per_clock_read = 32;
+// While a tone plays, waiting for a key wakes this often to close the
+// audio device after it.
+constexpr int sound_check_interval_ms = 50;
+
+const char* program_name() { return program_invocation_short_name; }
+
+// Printed at exit, after whatever the program itself says when its screen
+// cannot open.
+char exit_hint[512] = {};
+
+void print_exit_hint() {
+  std::fflush(stdout);
+  if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+  std::fputs(exit_hint, stderr);
+}
+
+void leave_hint(const char* what) {
+  const bool first = exit_hint[0] == '\0';
+  std::snprintf(exit_hint, sizeof exit_hint, "%s: %s\n", program_name(), what);
+  if (first) std::atexit(print_exit_hint);
+}
+
+void leave_no_display_hint(const char* sdl_error) {
+  char text[400] = {};
+  std::snprintf(text, sizeof text,
+                "no display found (%s); run it on a desktop, or without one under xvfb-run",
+                sdl_error);
+  leave_hint(text);
+}
+
+// SDL falls back on drivers that draw into memory when no display is
+// there; a window nobody can see or type into is no window.
+bool shows_anything(const char* video_driver) {
+  return video_driver != nullptr && std::strcmp(video_driver, "offscreen") != 0 &&
+         std::strcmp(video_driver, "dummy") != 0;
+}
+
+// Closing the window ends the program at once, whatever it is doing.
+[[noreturn]] void end_program() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+class WindowBackend final : public Backend {
+ public:
+  bool open_screen() override;
+  void close_screen() override;
+  void wait_for_key() override;
+  void before_key_check() override;
+  void drawing_tick() override;
+  void beep() override;
+
+ private:
+  void destroy();
+  void show_if_due();
+  void pump_events();
+  void handle_event(const SDL_Event& event);
+  void handle_key(const SDL_KeyboardEvent& key);
+  void toggle_fullscreen();
+  bool picture_stale() const;
+  void present();
+  void upload();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool texture_current_ = false;   // the texture holds the screen as of shown_changes_
+  uint32_t shown_changes_ = 0;
+  bool redraw_wanted_ = false;     // the window was exposed or resized
+  uint64_t last_shown_ms_ = 0;
+  uint32_t key_checks_ = 0;
+};
+
+bool WindowBackend::open_screen() {
+  if (window_ != nullptr) return true;
+  // Ctrl+C in the terminal keeps its usual meaning.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without its runtime folder Wayland cannot connect, and trying only
+  // prints a complaint of its own.
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    leave_no_display_hint(SDL_GetError());
+    return false;
+  }
+  if (!shows_anything(SDL_GetCurrentVideoDriver())) {
+    leave_no_display_hint("only an invisible video driver is available");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  int scale = 1;
+  SDL_Rect desktop{};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+    scale = initial_window_scale(desktop.w, desktop.h);
+  }
+  window_ = SDL_CreateWindow(program_name(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             screen_width * scale, screen_height * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+  }
+  if (texture_ == nullptr) {
+    char text[400] = {};
+    std::snprintf(text, sizeof text, "the window could not open (%s)", SDL_GetError());
+    leave_hint(text);
+    destroy();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
+  SDL_StopTextInput();  // keys are read by position; no input method pops up
+  texture_current_ = false;
+  present();
+  return true;
+}
+
+void WindowBackend::close_screen() { destroy(); }
+
+void WindowBackend::destroy() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::wait_for_key() {
+  if (window_ == nullptr) {
+    // No window, no keyboard: the key can never come.
+    if (exit_hint[0] == '\0') leave_hint("no window is open to type a key into");
+    std::exit(1);
+  }
+  pump_events();
+  if (keyboard_waiting()) return;
+  present();
+  while (!keyboard_waiting()) {
+    SDL_Event event;
+    const int got = sound_playing() ? SDL_WaitEventTimeout(&event, sound_check_interval_ms)
+                                    : SDL_WaitEvent(&event);
+    sound_release_if_done();
+    if (got == 0) continue;
+    handle_event(event);
+    pump_events();
+    if (picture_stale()) present();
+  }
+  last_shown_ms_ = SDL_GetTicks64();
+}
+
+void WindowBackend::before_key_check() {
+  if (++key_checks_ < key_checks_per_clock_read) return;
+  key_checks_ = 0;
+  show_if_due();
+}
+
+void WindowBackend::drawing_tick() { show_if_due(); }
+
+void WindowBackend::beep() {
+  if (window_ != nullptr) sound_beep();
+}
+
+void WindowBackend::show_if_due() {
+  if (window_ == nullptr) return;
+  const uint64_t now = SDL_GetTicks64();
+  if (now - last_shown_ms_ < present_interval_ms) return;
+  last_shown_ms_ = now;
+  pump_events();
+  if (picture_stale()) present();
+  sound_release_if_done();
+}
+
+void WindowBackend::pump_events() {
+  SDL_Event event;
+  while (window_ != nullptr && SDL_PollEvent(&event) != 0) handle_event(event);
+}
+
+void WindowBackend::handle_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      end_program();
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          end_program();
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          redraw_wanted_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      handle_key(event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
+  const uint16_t mod = key.keysym.mod;
+  KeyModifiers modifiers;
+  modifiers.shift = (mod & KMOD_SHIFT) != 0;
+  modifiers.ctrl = (mod & KMOD_CTRL) != 0;
+  modifiers.alt = (mod & KMOD_ALT) != 0;
+  modifiers.caps_lock = (mod & KMOD_CAPS) != 0;
+  modifiers.num_lock = (mod & KMOD_NUM) != 0;
+  const TranslatedKey translated = translate_key(key.keysym.scancode, modifiers);
+  switch (translated.action) {
+    case KeyAction::none:
+      break;
+    case KeyAction::code:
+      keyboard_type(translated.value);
+      break;
+    case KeyAction::extended:
+      keyboard_type_extended(translated.value);
+      break;
+    // A held platform key acts once.
+    case KeyAction::toggle_fullscreen:
+      if (key.repeat == 0) toggle_fullscreen();
+      break;
+    case KeyAction::save_screen:
+      if (key.repeat == 0) save_screen_snapshot(program_name());
+      break;
+  }
+}
+
+void WindowBackend::toggle_fullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_wanted_ = true;
+}
+
+bool WindowBackend::picture_stale() const {
+  return redraw_wanted_ || !texture_current_ || memory_screen.changes != shown_changes_;
+}
+
+void WindowBackend::present() {
+  if (!texture_current_ || memory_screen.changes != shown_changes_) upload();
+  int output_width = 0;
+  int output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  const PictureRect picture = picture_rect(output_width, output_height);
+  const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the borders
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  redraw_wanted_ = false;
+}
+
+// The screen's palette indices through the palette into the texture.
+void WindowBackend::upload() {
+  uint32_t colors[screen_color_count] = {};
+  for (int i = 0; i < screen_color_count; ++i) {
+    const Rgb6& c = memory_screen.palette[i];
+    colors[i] = 0xFF000000u | static_cast<uint32_t>(widen_component(c.red)) << 16 |
+                static_cast<uint32_t>(widen_component(c.green)) << 8 |
+                widen_component(c.blue);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < screen_height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                            static_cast<ptrdiff_t>(y) * pitch);
+    const uint8_t* indices = memory_screen.pixels[y];
+    for (int x = 0; x < screen_width; ++x) row[x] = colors[indices[x] & 0x0F];
+  }
+  SDL_UnlockTexture(texture_);
+  shown_changes_ = memory_screen.changes;
+  texture_current_ = true;
+}
+
+WindowBackend window_backend;
+
+}  // namespace
+
+void install_window_backend() { set_backend(&window_backend); }

@@ -1,0 +1,31 @@
+// How the window turns a key press into the codes get_key hands out: the
+// keys sit where a US keyboard has them, read by position as the PC's BIOS
+// read its scan codes, so a key means the same on every desktop layout.
+#pragma once
+#include <cstdint>
+
+// The modifier keys held, and the locks on, when a key goes down.
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool caps_lock = false;
+  bool num_lock = false;
+};
+
+enum class KeyAction : uint8_t {
+  none,               // nothing reaches the program
+  code,               // one code, 1 to 255
+  extended,           // 0 and then value, the scan code
+  toggle_fullscreen,  // Alt+Enter: handled by the window itself
+  save_screen,        // PrintScreen, Ctrl+F5: handled by the window itself
+};
+
+struct TranslatedKey {
+  KeyAction action = KeyAction::none;
+  uint8_t value = 0;  // the code or the scan code
+};
+
+// scancode is an SDL scancode (the key's position); anything out of range
+// gives KeyAction::none.
+TranslatedKey translate_key(int scancode, KeyModifiers modifiers);

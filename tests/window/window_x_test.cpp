@@ -1,0 +1,161 @@
+// The window on a real X server: keys typed into it, idling, closing it, and
+// what happens without a display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "x_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<int> codes_of(const std::string& output) {
+  std::vector<int> codes;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line != "ready") codes.push_back(std::stoi(line));
+  }
+  return codes;
+}
+
+class ProbeTest : public XTest {
+ protected:
+  // Starts the probe and waits until its window is open.
+  void start_probe(const char* mode) {
+    probe = start({PROBE_PATH, mode});
+    ASSERT_GT(probe.pid(), 0);
+    ASSERT_NE(probe.read_lines(1, 10s).find("ready\n"), std::string::npos) << stderr_text();
+    const std::optional<std::string> found = server.find_window("window_probe");
+    ASSERT_TRUE(found) << "the probe's window did not show";
+    window = *found;
+  }
+  // Types the keys and returns the codes get_key read, once count have come
+  // (or the time is up).
+  std::vector<int> codes_for(const std::vector<std::string>& keys, size_t count) {
+    EXPECT_TRUE(server.type_keys(window, keys));
+    return codes_of(probe.read_lines(count + 1, 10s));
+  }
+
+  Child probe;
+  std::string window;
+};
+
+struct TypedKey {
+  const char* keys;  // xdotool key names, space-separated
+  std::vector<int> codes;
+};
+
+const TypedKey typed_keys[] = {
+    {"a", {97}},
+    {"shift+a", {65}},
+    {"Caps_Lock a shift+a Caps_Lock", {65, 97}},
+    {"z 1 shift+1 asterisk", {122, 49, 33, 42}},
+    {"slash plus minus semicolon apostrophe", {47, 43, 45, 59, 39}},
+    {"bracketleft bracketright grave asciitilde space", {91, 93, 96, 126, 32}},
+    {"KP_Multiply KP_Divide KP_Add KP_Subtract", {42, 47, 43, 45}},
+    {"Return KP_Enter Escape Tab BackSpace", {13, 13, 27, 9, 8}},
+    {"ctrl+a ctrl+z", {1, 26}},
+    {"Up Down Left Right", {0, 72, 0, 80, 0, 75, 0, 77}},
+    {"Insert Delete Home End Prior Next", {0, 82, 0, 83, 0, 71, 0, 79, 0, 73, 0, 81}},
+    {"F1 F2 F3 F4 F5", {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},
+    {"F6 F7 F8 F9 F10 F11 F12", {0, 64, 0, 65, 0, 66, 0, 67, 0, 68, 0, 133, 0, 134}},
+};
+
+TEST_F(ProbeTest, EveryKeyReachesGetKeyAsItsCode) {
+  start_probe("keys");
+  std::vector<std::string> keys;
+  std::vector<int> expected;
+  for (const TypedKey& k : typed_keys) {
+    std::istringstream names(k.keys);
+    for (std::string name; names >> name;) keys.push_back(name);
+    expected.insert(expected.end(), k.codes.begin(), k.codes.end());
+  }
+  EXPECT_EQ(codes_for(keys, expected.size()), expected);
+}
+
+// Alt+Enter, PrintScreen and Ctrl+F5 are the window's own: the program gets
+// only the keys around them, and each save leaves a picture in the folder.
+TEST_F(ProbeTest, PlatformKeysStayWithTheWindow) {
+  start_probe("keys");
+  EXPECT_EQ(codes_for({"a", "alt+Return", "alt+Return", "Print", "ctrl+F5", "b"}, 2),
+            (std::vector<int>{97, 98}));
+  std::vector<std::filesystem::path> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+  }
+  ASSERT_EQ(pictures.size(), 2u) << stderr_text();
+  for (const auto& picture : pictures) {
+    std::ifstream file(picture, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG") << picture;
+    EXPECT_TRUE(picture.filename().string().starts_with("window_probe-")) << picture;
+    EXPECT_NE(stderr_text().find(picture.string()), std::string::npos) << stderr_text();
+  }
+}
+
+// A held key repeats as it did on the machine: the same code again and again.
+TEST_F(ProbeTest, HeldKeyRepeats) {
+  start_probe("keys");
+  ASSERT_TRUE(server.run({"xdotool", "windowfocus", "--sync", window, "keydown", "x", "sleep",
+                          "1.5", "keyup", "x", "key", "Escape"}));
+  std::vector<int> codes;
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       std::chrono::steady_clock::now() < deadline;) {
+    codes = codes_of(probe.read_lines(1000, 100ms));
+    if (!codes.empty() && codes.back() == 27) break;
+  }
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.back(), 27);
+  EXPECT_GE(codes.size(), 4u) << "x was not repeated";
+  for (size_t i = 0; i + 1 < codes.size(); ++i) EXPECT_EQ(codes[i], 'x');
+}
+
+TEST_F(ProbeTest, WaitingForAKeyTakesNoProcessorTime) {
+  start_probe("keys");
+  std::this_thread::sleep_for(300ms);
+  const double before = probe.cpu_seconds();
+  std::this_thread::sleep_for(3s);
+  const double used = probe.cpu_seconds() - before;
+  EXPECT_LT(used, 0.03) << "seconds of processor time in 3 seconds of waiting";
+}
+
+TEST_F(ProbeTest, ClosingTheWindowWhileWaitingEndsTheProgram) {
+  start_probe("keys");
+  ASSERT_TRUE(server.close_window(window));
+  EXPECT_EQ(probe.wait(1s), 0);
+}
+
+TEST_F(ProbeTest, ClosingTheWindowWhileDrawingEndsTheProgram) {
+  start_probe("work");
+  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(probe.wait(0ms)) << "the drawing probe ended by itself";
+  ASSERT_TRUE(server.close_window(window));
+  EXPECT_EQ(probe.wait(1s), 0);
+}
+
+// No X server at all: the window cannot open, and after the program's own
+// words comes one line saying why and what can serve instead.
+TEST(NoDisplay, ProgramEndsWithAHint) {
+  const std::string folder = make_temp_folder();
+  ASSERT_FALSE(folder.empty());
+  Child triangle = Child::start({TRIANGLE_PATH},
+                                {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}, folder,
+                                folder + "/stderr.txt");
+  const std::optional<int> status = triangle.wait(10s);
+  std::ifstream file(folder + "/stderr.txt");
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(status);
+  EXPECT_NE(*status, 0);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_TRUE(text.starts_with("triangle: no display found")) << text;
+  EXPECT_NE(text.find("xvfb-run"), std::string::npos) << text;
+}
+
+}  // namespace

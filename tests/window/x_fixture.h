@@ -1,0 +1,38 @@
+// A test with a private X server and a scratch folder of its own.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "x_session.h"
+
+class XTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string reason;
+    if (!server.start(x_width, x_height, &reason)) GTEST_SKIP() << "No X server: " << reason;
+    folder = make_temp_folder();
+    ASSERT_FALSE(folder.empty());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+
+  // Starts a program on the server with its standard error in the folder.
+  Child start(const std::vector<std::string>& argv) {
+    return Child::start(argv, server.environment(), folder, stderr_path());
+  }
+  std::string stderr_path() const { return folder + "/stderr.txt"; }
+  std::string stderr_text() const {
+    std::ifstream file(stderr_path());
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  int x_width = 1024;  // a 640 x 480 window at scale 1
+  int x_height = 768;
+  XServer server;
+  std::string folder;
+};

@@ -13,7 +13,8 @@ PictureRect picture_rect(int output_width, int output_height) {
 }
 
 int initial_window_scale(int desktop_width, int desktop_height) {
-  const int scale = std::min(desktop_width * 9 / 10 / screen_width,
-                             desktop_height * 9 / 10 / screen_height);
+  constexpr int frame = 48;  // room for the title bar and borders of the window
+  const int scale = std::min((desktop_width - frame) / screen_width,
+                             (desktop_height - frame) / screen_height);
   return std::max(1, scale);
 }

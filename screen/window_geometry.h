@@ -13,6 +13,6 @@ struct PictureRect {
 // Outputs smaller than the picture show its middle.
 PictureRect picture_rect(int output_width, int output_height);
 
-// The whole scale for a new window: the largest that leaves a tenth of the
-// usable desktop free, at least 1.
+// The whole scale for a new window: the largest whose window, frame
+// included, fits the usable desktop; at least 1.
 int initial_window_scale(int desktop_width, int desktop_height);

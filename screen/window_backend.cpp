@@ -150,7 +150,8 @@ void WindowBackend::destroy() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL stays initialised: the program ends soon after, and quitting would
+  // unload the display libraries with their memory still in use.
 }
 
 void WindowBackend::wait_for_key() {

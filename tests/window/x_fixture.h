@@ -15,6 +15,9 @@ class XTest : public ::testing::Test {
     if (!server.start(x_width, x_height, &reason)) GTEST_SKIP() << "No X server: " << reason;
     folder = make_temp_folder();
     ASSERT_FALSE(folder.empty());
+    // In the sanitizer build: libdbus, which SDL uses to keep the screen
+    // saver off, leaves a buffer behind at exit that is not ours to free.
+    std::ofstream(folder + "/lsan.supp") << "leak:libdbus-1.so\n";
   }
   void TearDown() override {
     std::error_code ignored;
@@ -23,7 +26,9 @@ class XTest : public ::testing::Test {
 
   // Starts a program on the server with its standard error in the folder.
   Child start(const std::vector<std::string>& argv) {
-    return Child::start(argv, server.environment(), folder, stderr_path());
+    std::vector<std::string> env = server.environment();
+    env.push_back("LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp");
+    return Child::start(argv, env, folder, stderr_path());
   }
   std::string stderr_path() const { return folder + "/stderr.txt"; }
   std::string stderr_text() const {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,13 @@
 
 namespace {
 
-// Showing the screen and reading events while the program works happens at
-// most this often; the key-poll path reads the clock only every so many calls.
-constexpr uint64_t present_interval_ms = 16;
+// While the program works, the screen is shown and events are read at most
+// 60 times a second, and less often where showing is slow (a software
+// renderer, a virtual display), so that it takes no more than a fiftieth of
+// the time: a drawing shown as it grows runs nearly as fast as one nobody
+// sees. The key-poll path reads the clock only every so many calls.
+constexpr uint64_t shows_per_second = 60;
+constexpr uint64_t show_time_share = 50;
 constexpr uint32_t key_checks_per_clock_read = 32;
 // While a tone plays, waiting for a key wakes this often to close the
 // audio device after it.
@@ -94,7 +99,7 @@ class WindowBackend final : public Backend {
   bool texture_current_ = false;   // the texture holds the screen as of shown_changes_
   uint32_t shown_changes_ = 0;
   bool redraw_wanted_ = false;     // the window was exposed or resized
-  uint64_t last_shown_ms_ = 0;
+  uint64_t next_show_ = 0;  // performance counter time of the next show while working
   uint32_t key_checks_ = 0;
 };
 
@@ -173,7 +178,7 @@ void WindowBackend::wait_for_key() {
     pump_events();
     if (picture_stale()) present();
   }
-  last_shown_ms_ = SDL_GetTicks64();
+  next_show_ = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / shows_per_second;
 }
 
 void WindowBackend::before_key_check() {
@@ -190,12 +195,14 @@ void WindowBackend::beep() {
 
 void WindowBackend::show_if_due() {
   if (window_ == nullptr) return;
-  const uint64_t now = SDL_GetTicks64();
-  if (now - last_shown_ms_ < present_interval_ms) return;
-  last_shown_ms_ = now;
+  const uint64_t start = SDL_GetPerformanceCounter();
+  if (start < next_show_) return;
   pump_events();
   if (picture_stale()) present();
   sound_release_if_done();
+  const uint64_t end = SDL_GetPerformanceCounter();
+  next_show_ = end + std::max(SDL_GetPerformanceFrequency() / shows_per_second,
+                              (end - start) * (show_time_share - 1));
 }
 
 void WindowBackend::pump_events() {

@@ -2,6 +2,7 @@
 // what happens without a display.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +19,9 @@ std::vector<int> codes_of(const std::string& output) {
   std::istringstream lines(output);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line != "ready") codes.push_back(std::stoi(line));
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+      codes.push_back(std::stoi(line));
+    }
   }
   return codes;
 }
@@ -26,8 +29,8 @@ std::vector<int> codes_of(const std::string& output) {
 class ProbeTest : public XTest {
  protected:
   // Starts the probe and waits until its window is open.
-  void start_probe(const char* mode) {
-    probe = start({PROBE_PATH, mode});
+  void start_probe(const char* mode, const std::vector<std::string>& env = {}) {
+    probe = start({PROBE_PATH, mode}, env);
     ASSERT_GT(probe.pid(), 0);
     ASSERT_NE(probe.read_lines(1, 10s).find("ready\n"), std::string::npos) << stderr_text();
     const std::optional<std::string> found = server.find_window("window_probe");
@@ -38,7 +41,18 @@ class ProbeTest : public XTest {
   // (or the time is up).
   std::vector<int> codes_for(const std::vector<std::string>& keys, size_t count) {
     EXPECT_TRUE(server.type_keys(window, keys));
-    return codes_of(probe.read_lines(count + 1, 10s));
+    return codes_until(
+        [count](const std::vector<int>& codes) { return codes.size() >= count; });
+  }
+  // The codes read until done says so, or for ten seconds at most.
+  template <typename Done>
+  std::vector<int> codes_until(Done done) {
+    std::vector<int> codes = codes_of(probe.output());
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         !done(codes) && std::chrono::steady_clock::now() < deadline;) {
+      codes = codes_of(probe.read_all(50ms));
+    }
+    return codes;
   }
 
   Child probe;
@@ -104,12 +118,8 @@ TEST_F(ProbeTest, HeldKeyRepeats) {
   start_probe("keys");
   ASSERT_TRUE(server.run({"xdotool", "windowfocus", "--sync", window, "keydown", "x", "sleep",
                           "1.5", "keyup", "x", "key", "Escape"}));
-  std::vector<int> codes;
-  for (auto deadline = std::chrono::steady_clock::now() + 10s;
-       std::chrono::steady_clock::now() < deadline;) {
-    codes = codes_of(probe.read_lines(1000, 100ms));
-    if (!codes.empty() && codes.back() == 27) break;
-  }
+  const std::vector<int> codes =
+      codes_until([](const std::vector<int>& codes) { return !codes.empty() && codes.back() == 27; });
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(codes.back(), 27);
   EXPECT_GE(codes.size(), 4u) << "x was not repeated";
@@ -123,6 +133,27 @@ TEST_F(ProbeTest, WaitingForAKeyTakesNoProcessorTime) {
   std::this_thread::sleep_for(3s);
   const double used = probe.cpu_seconds() - before;
   EXPECT_LT(used, 0.03) << "seconds of processor time in 3 seconds of waiting";
+}
+
+// The beep goes to standard output and, where there is an audio device, to
+// it; once the tone is over the program idles as before. Without a device
+// nothing fails.
+TEST_F(ProbeTest, BeepSoundsWhereThereIsADevice) {
+  start_probe("beep", {"SDL_AUDIODRIVER=dummy"});
+  EXPECT_NE(probe.read_lines(2, 10s).find("ready\n\a\abeeped\n"), std::string::npos)
+      << probe.output();
+  std::this_thread::sleep_for(1s);  // the tone lasts half a second
+  const double before = probe.cpu_seconds();
+  std::this_thread::sleep_for(2s);
+  EXPECT_LT(probe.cpu_seconds() - before, 0.02) << "seconds of processor time in 2 seconds";
+  EXPECT_EQ(codes_for({"a"}, 1), std::vector<int>{97});
+}
+
+TEST_F(ProbeTest, BeepWithoutAudioDeviceFailsNothing) {
+  start_probe("beep", {"SDL_AUDIODRIVER=no_such_driver"});
+  EXPECT_NE(probe.read_lines(2, 10s).find("ready\n\a\abeeped\n"), std::string::npos)
+      << probe.output();
+  EXPECT_EQ(codes_for({"a"}, 1), std::vector<int>{97});
 }
 
 TEST_F(ProbeTest, ClosingTheWindowWhileWaitingEndsTheProgram) {

@@ -25,8 +25,9 @@ class XTest : public ::testing::Test {
   }
 
   // Starts a program on the server with its standard error in the folder.
-  Child start(const std::vector<std::string>& argv) {
+  Child start(const std::vector<std::string>& argv, const std::vector<std::string>& more_env = {}) {
     std::vector<std::string> env = server.environment();
+    env.insert(env.end(), more_env.begin(), more_env.end());
     env.push_back("LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp");
     return Child::start(argv, env, folder, stderr_path());
   }

@@ -1,6 +1,6 @@
 // triangle in a real window: each picture shows exactly what the in-memory
-// screen holds at that key wait, scaled up and centred, and the second key
-// ends the program.
+// screen holds at that key wait, scaled up and centred in any window shape,
+// and the second key ends the program.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -66,8 +66,8 @@ std::string difference(const Picture& shot, const Expected& expected) {
       const uint32_t want = inside ? expected.at(sx, sy) : black;
       if (shot.at(x, y) != want) {
         std::ostringstream message;
-        message << "window pixel (" << x << ", " << y << ") is " << std::hex << shot.at(x, y)
-                << ", expected " << want;
+        message << "in a window of " << shot.width << " x " << shot.height << ", pixel (" << x
+                << ", " << y << ") is " << std::hex << shot.at(x, y) << ", expected " << want;
         return message.str();
       }
     }
@@ -132,6 +132,16 @@ TEST_F(TriangleWindowTest, ShowsBothPicturesAndEndsAfterTheSecondKey) {
   EXPECT_EQ(window_at(320, 200), black);
   EXPECT_EQ(window_at(0, 0), black);
   EXPECT_EQ(window_at(639, 0), black);
+
+  // A window of another shape shows the same picture, at the largest
+  // whole scale, with black borders around it.
+  // (Moved to the corner first, so that all of it is on the X screen.)
+  ASSERT_TRUE(server.run({"xdotool", "windowmove", "--sync", *window, "0", "0", "windowsize",
+                          "--sync", *window, "1500", "1100"}));
+  ASSERT_EQ(wait_for_picture(server, *window, drawn, &shot), "");
+  EXPECT_EQ(shot.width, 1500);
+  EXPECT_EQ(placement_in(shot).left, 110);
+  EXPECT_EQ(placement_in(shot).top, 70);
 
   ASSERT_TRUE(server.type_keys(*window, {"x"}));
   ASSERT_EQ(wait_for_picture(server, *window, painted, &shot), "");

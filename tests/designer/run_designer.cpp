@@ -39,3 +39,16 @@ Trace slice(const Trace& trace, size_t from, size_t to) {
   if (from > to) from = to;
   return Trace(trace.begin() + static_cast<long>(from), trace.begin() + static_cast<long>(to));
 }
+
+uint64_t fingerprint(const Trace& lines) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  const auto add = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 0x100000001b3u;
+  };
+  for (const std::string& line : lines) {
+    for (const char c : line) add(static_cast<unsigned char>(c));
+    add('\n');
+  }
+  return hash;
+}

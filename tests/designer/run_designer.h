@@ -1,5 +1,6 @@
 // Runs designer in-process on the headless backend and splits its trace.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,3 +23,6 @@ size_t count_prefix(const Trace& trace, const std::string& prefix, size_t from =
                     size_t to = SIZE_MAX);
 // Lines [from, to).
 Trace slice(const Trace& trace, size_t from, size_t to);
+// FNV-1a of the lines, each ended by a line feed: a fingerprint of a long
+// trace section.
+uint64_t fingerprint(const Trace& lines);

@@ -58,8 +58,34 @@ void BM_LineLong(benchmark::State& state) {
   draw_path(state, path);
 }
 
-// Both ends near the int16 limits: each line crosses the screen or misses it.
+// Both ends 31000 or more pixels outside the screen, the line passing
+// through a point of the screen: a walk of the whole line would take some
+// 60000 steps; the visible part is a few hundred pixels.
 void BM_LineClippedFromFarOutside(benchmark::State& state) {
+  std::vector<Point> moves, lines;
+  for (int k = 0; k < 4096; ++k) {
+    const int cx = next_in(0, screen_width - 1), cy = next_in(0, screen_height - 1);
+    const int along = next_in(-31000, 31000);
+    const int far = k % 2 == 0 ? -31000 : 31000;
+    const Point a = k % 4 < 2 ? Point{static_cast<int16_t>(far), static_cast<int16_t>(along)}
+                              : Point{static_cast<int16_t>(along), static_cast<int16_t>(far)};
+    moves.push_back(a);
+    lines.push_back({static_cast<int16_t>(2 * cx - a.x), static_cast<int16_t>(2 * cy - a.y)});
+  }
+  mem_set_video_mode(18);
+  mem_set_color(12);
+  size_t k = 0;
+  for (auto _ : state) {
+    mem_move_to(moves[k].x, moves[k].y);
+    mem_line_to(lines[k].x, lines[k].y);
+    k = k + 1 == moves.size() ? 0 : k + 1;
+  }
+  benchmark::DoNotOptimize(memory_screen.pixels);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// Ends near the int16 limits, the line mostly passing by the screen.
+void BM_LineFarOutside(benchmark::State& state) {
   std::vector<Point> path;
   for (int k = 0; k < 4096; ++k) {
     const int16_t far = static_cast<int16_t>(next_in(32000, 32767));
@@ -99,3 +125,4 @@ BENCHMARK(BM_LineUpToEightPixels);
 BENCHMARK(BM_MoveAndLineTwoPixels);
 BENCHMARK(BM_LineLong);
 BENCHMARK(BM_LineClippedFromFarOutside);
+BENCHMARK(BM_LineFarOutside);

@@ -27,9 +27,11 @@ namespace {
 // ever write the line's own pixels.
 constexpr int short_line_limit = 7;  // the largest |dx| and |dy| in the table
 constexpr int short_line_pixels = short_line_limit + 1;
-static_assert((short_line_pixels & short_line_limit) == 0, "(ax | ay) <= short_line_limit tests both");
+static_assert((short_line_pixels & short_line_limit) == 0,
+              "(ax | ay) <= short_line_limit tests both");
 using ShortLine = std::array<int16_t, short_line_pixels>;
-using ShortLineTable = std::array<std::array<std::array<std::array<ShortLine, short_line_pixels>, short_line_pixels>, 2>, 2>;
+using ShortLineTable = std::array<
+    std::array<std::array<std::array<ShortLine, short_line_pixels>, short_line_pixels>, 2>, 2>;
 
 constexpr ShortLineTable make_short_lines() {
   ShortLineTable table{};
@@ -44,7 +46,8 @@ constexpr ShortLineTable make_short_lines() {
             const int minor = n == 0 ? 0 : (2 * k * m + n) / (2 * n);
             const int x = ax >= ay ? k : minor;
             const int y = ax >= ay ? minor : k;
-            table[left][up][ax][ay][i] = static_cast<int16_t>((left ? -x : x) + (up ? -y : y) * screen_width);
+            table[left][up][ax][ay][i] =
+                static_cast<int16_t>((left ? -x : x) + (up ? -y : y) * screen_width);
           }
         }
       }
@@ -73,7 +76,8 @@ inline void walk(int offset, int count, int major_step, int minor_step, int e, i
 
 // A longer line wholly inside the clip region, kept out of line like the
 // clipped one.
-[[gnu::noinline]] void draw_inside(int start, int ax, int ay, int x_step, int y_step, uint8_t color) {
+[[gnu::noinline]] void draw_inside(int start, int ax, int ay, int x_step, int y_step,
+                                   uint8_t color) {
   if (ax >= ay) {
     walk(start, ax + 1, x_step, y_step, -ax, 2 * ay, 2 * ax, color);
   } else {
@@ -124,9 +128,11 @@ int64_t ceil_div(int64_t numerator, int64_t denominator) {  // both positive
   if (minor.last < 0 || minor.first > m) return;
   if (m > 0) {
     // offset(i) >= k  <=>  i >= (2*n*k - n) / (2*m)
-    if (minor.first > 0) first = std::max(first, ceil_div(2 * int64_t{n} * minor.first - n, 2 * int64_t{m}));
+    if (minor.first > 0)
+      first = std::max(first, ceil_div(2 * int64_t{n} * minor.first - n, 2 * int64_t{m}));
     // offset(i) <= k  <=>  i < (2*n*k + n) / (2*m)
-    if (minor.last < m) last = std::min(last, ceil_div(2 * int64_t{n} * minor.last + n, 2 * int64_t{m}) - 1);
+    if (minor.last < m)
+      last = std::min(last, ceil_div(2 * int64_t{n} * minor.last + n, 2 * int64_t{m}) - 1);
   }
   if (first > last) return;
 

@@ -53,7 +53,8 @@ void BM_LineUpToEightPixels(benchmark::State& state) { draw_path(state, screen_p
 void BM_LineLong(benchmark::State& state) {
   std::vector<Point> path;
   for (int k = 0; k < 4096; ++k) {
-    path.push_back({static_cast<int16_t>(next_in(0, screen_width - 1)), static_cast<int16_t>(next_in(0, screen_height - 1))});
+    path.push_back({static_cast<int16_t>(next_in(0, screen_width - 1)),
+                    static_cast<int16_t>(next_in(0, screen_height - 1))});
   }
   draw_path(state, path);
 }
@@ -91,10 +92,18 @@ void BM_LineFarOutside(benchmark::State& state) {
     const int16_t far = static_cast<int16_t>(next_in(32000, 32767));
     const int16_t along = static_cast<int16_t>(next_in(-32768, 32767));
     switch (k % 4) {
-      case 0: path.push_back({static_cast<int16_t>(-far), along}); break;
-      case 1: path.push_back({along, far}); break;
-      case 2: path.push_back({far, along}); break;
-      default: path.push_back({along, static_cast<int16_t>(-far)}); break;
+      case 0:
+        path.push_back({static_cast<int16_t>(-far), along});
+        break;
+      case 1:
+        path.push_back({along, far});
+        break;
+      case 2:
+        path.push_back({far, along});
+        break;
+      default:
+        path.push_back({along, static_cast<int16_t>(-far)});
+        break;
     }
   }
   draw_path(state, path);

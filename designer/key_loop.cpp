@@ -42,35 +42,6 @@ void move_down() { move_selection(0, design.move_step); }
 void move_left() { move_selection(static_cast<int16_t>(-design.move_step), 0); }
 void move_right() { move_selection(design.move_step, 0); }
 
-struct KeyCommand {
-  int8_t code = 0;
-  void (*run)() = nullptr;
-  int16_t show_all_parts = 0;  // for the redraw after the command
-};
-
-constexpr KeyCommand key_commands[] = {
-    {'*', grow, 0},           {'/', shrink, 0},
-    {'+', spin_forward, 0},   {'-', spin_backward, 0},
-    {';', skew_forward, 0},   {'\'', skew_backward, 0},
-    {'[', squish, 0},         {']', stretch, 0},
-    {-72, move_up, 0},        {-75, move_left, 0},
-    {-77, move_right, 0},     {-80, move_down, 0},
-    {'`', next_point, 0},     {'\t', next_part, 1},
-    {-82, insert_selection, 1}, {-83, delete_selection, 1},
-};
-
-void move_menu_cursor(int8_t key) {
-  set_text_position(static_cast<int16_t>(menu_row + 2), 1);
-  out_text(" ");
-  if (key == space_key) {
-    menu_row = static_cast<int16_t>(menu_row == menu_row_count - 1 ? 0 : menu_row + 1);
-  } else {
-    menu_row = static_cast<int16_t>(menu_row == 0 ? menu_row_count - 1 : menu_row - 1);
-  }
-  set_text_position(static_cast<int16_t>(menu_row + 2), 1);
-  out_text(">");
-}
-
 // D, P or B: the picture on the whole screen, a beep, a key, the editing view.
 void show_picture(bool draw, bool paint) {
   clear_screen(clear_whole_screen);
@@ -89,24 +60,59 @@ void show_picture(bool draw, bool paint) {
   show_menu_panel();
 }
 
-// Runs the command of a key; false for Quit.
-bool dispatch(int8_t key, int16_t& show_all_parts) {
-  show_all_parts = 0;
-  switch (key) {
-    case 'D': show_picture(true, false); show_all_parts = 1; return true;
-    case 'P': show_picture(false, true); show_all_parts = 1; return true;
-    case 'B': show_picture(true, true); show_all_parts = 1; return true;
-    case escape_key: return false;
-    default: break;
+void draw_picture() { show_picture(true, false); }
+void paint_picture() { show_picture(false, true); }
+void both_pictures() { show_picture(true, true); }
+
+struct KeyCommand {
+  int8_t code = 0;
+  void (*run)() = nullptr;
+  int16_t show_all_parts = 0;  // for the redraw after the command
+};
+
+constexpr KeyCommand key_commands[] = {
+    {'*', grow, 0},
+    {'/', shrink, 0},
+    {'+', spin_forward, 0},
+    {'-', spin_backward, 0},
+    {';', skew_forward, 0},
+    {'\'', skew_backward, 0},
+    {'[', squish, 0},
+    {']', stretch, 0},
+    {-72, move_up, 0},
+    {-75, move_left, 0},
+    {-77, move_right, 0},
+    {-80, move_down, 0},
+    {'`', next_point, 0},
+    {'\t', next_part, 1},
+    {-82, insert_selection, 1},
+    {-83, delete_selection, 1},
+    {'D', draw_picture, 1},
+    {'P', paint_picture, 1},
+    {'B', both_pictures, 1},
+};
+
+void move_menu_cursor(int8_t key) {
+  set_text_position(static_cast<int16_t>(menu_row + 2), 1);
+  out_text(" ");
+  if (key == space_key) {
+    menu_row = static_cast<int16_t>(menu_row == menu_row_count - 1 ? 0 : menu_row + 1);
+  } else {
+    menu_row = static_cast<int16_t>(menu_row == 0 ? menu_row_count - 1 : menu_row - 1);
   }
+  set_text_position(static_cast<int16_t>(menu_row + 2), 1);
+  out_text(">");
+}
+
+// Runs the command of a key and returns the show_all_parts of the redraw
+// after it; a key without a command only redraws, with all parts.
+int16_t run_command(int8_t key) {
   for (const KeyCommand& command : key_commands) {
     if (command.code != key) continue;
     command.run();
-    show_all_parts = command.show_all_parts;
-    return true;
+    return command.show_all_parts;
   }
-  show_all_parts = 1;  // no command: only the redraw
-  return true;
+  return 1;
 }
 
 void start_up() {
@@ -141,8 +147,8 @@ int designer_main() {
       unget_key(menu_keys[menu_row]);
       continue;
     }
-    int16_t show_all_parts = 0;
-    if (!dispatch(key, show_all_parts)) break;
+    if (key == escape_key) break;
+    const int16_t show_all_parts = run_command(key);
     erase_outline();
     draw_outline(show_all_parts);
   }

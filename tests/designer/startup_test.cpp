@@ -1,10 +1,14 @@
 // Start-up and the editing view: palette, panel, clip, outline and marker.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "designer/design.h"
+#include "designer/designer.h"
+#include "designer/program.h"
+#include "screen/backend.h"
+#include "screen/headless.h"
 #include "tests/designer/run_designer.h"
 
 namespace {
@@ -108,6 +112,42 @@ TEST(DesignerStartUp, OutOfRangeScreenCoordinatesSaturate) {
     ASSERT_LT(clip + 2, run.trace.size());
     EXPECT_EQ(run.trace[clip + 2], c.trunk_start);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that cannot be opened, as without a VGA display.
+class NoScreenBackend final : public Backend {
+ public:
+  bool open_screen() override { return false; }
+  void close_screen() override {}
+  void wait_for_key() override { throw ScriptFinished{}; }
+  void before_key_check() override {}
+};
+
+TEST(DesignerStartUp, FailedModeSwitchSaysSoAndEndsWithStatusOne) {
+  reset_designer();
+  start_headless({});
+  NoScreenBackend no_screen;
+  set_backend(&no_screen);
+  std::FILE* trace = std::tmpfile();
+  ASSERT_NE(trace, nullptr);
+  set_trace(trace);
+  testing::internal::CaptureStdout();
+  const int status = designer_main();
+  const std::string output = testing::internal::GetCapturedStdout();
+  set_trace(nullptr);
+  start_headless({});  // the headless backend again for the other tests
+  std::rewind(trace);
+  char line[64] = {};
+  std::string text;
+  while (std::fgets(line, sizeof line, trace) != nullptr) text += line;
+  std::fclose(trace);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output, "Can't set video mode.  VGA required.");
+  EXPECT_EQ(text, "set_video_mode 18 0\n");
 }
 
 }  // namespace

@@ -70,6 +70,20 @@ TEST(DesignerPaint, PaintsTheSamePictureOfTheDefaultTreeEveryRun) {
   EXPECT_EQ(first.output, "\a");
 }
 
+// Part 3 still moves the point, but the points coloured through it are not
+// plotted, and colour 0 is never set.
+TEST(DesignerPaint, ColourZeroPlotsNothing) {
+  const DesignerRun run = run_designer("P", [] {
+    for (int16_t& color : design.colors[3]) color = 0;
+  });
+  const Trace lines = painting(run.trace, run.trace.size());
+  const size_t pixels = count_prefix(lines, "set_pixel");
+  EXPECT_GT(pixels, 2000u);
+  EXPECT_LT(pixels, 8000u);
+  EXPECT_EQ(count_prefix(lines, "set_color 0"), 0u);
+  EXPECT_EQ(count_prefix(lines, "set_color"), pixels);
+}
+
 TEST(DesignerPaint, AnyKeyStopsItAndIsTakenByTheWait) {
   struct Case {
     std::string script;

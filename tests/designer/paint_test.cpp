@@ -84,6 +84,18 @@ TEST(DesignerPaint, ColourZeroPlotsNothing) {
   EXPECT_EQ(count_prefix(lines, "set_color"), pixels);
 }
 
+// A skewed part that expands sends the point to infinity and then to NaN;
+// painting goes on to the end, and such points land on saturated pixels.
+TEST(DesignerPaint, ExpandingPartRunsToTheEnd) {
+  const DesignerRun run = run_designer("P", [] {
+    design.part_count = 1;
+    design.parts[1] = {0.998f, 0.998f, 0.5f, -0.5f, 10.0f, 10.0f};
+  });
+  const Trace lines = painting(run.trace, run.trace.size());
+  EXPECT_EQ(count_prefix(lines, "set_pixel"), 9999u);
+  EXPECT_EQ(lines.back(), "set_pixel 0 0");  // NaN counts as 0
+}
+
 TEST(DesignerPaint, AnyKeyStopsItAndIsTakenByTheWait) {
   struct Case {
     std::string script;

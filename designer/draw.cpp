@@ -59,13 +59,14 @@ void draw_seed_polygon(double a, double b, double c, double d, double e, double 
   int in_range = 1;
   for (int j = 0; j < padded_points; ++j)
     in_range &= (std::fabs(sx[j]) < pixel_limit_float) & (std::fabs(row[j]) < pixel_limit);
-  int16_t px[padded_points] = {};
-  int16_t py[padded_points] = {};
+  // 32-bit pixels, so that the conversion loop vectorises; all fit 16 bits.
+  int32_t px[padded_points] = {};
+  int32_t py[padded_points] = {};
   const int count = design.point_count;
   if (in_range != 0) {
     for (int j = 0; j < padded_points; ++j) {
-      px[j] = static_cast<int16_t>(static_cast<int32_t>(sx[j]));
-      py[j] = static_cast<int16_t>(static_cast<int32_t>(row[j]));
+      px[j] = static_cast<int32_t>(sx[j]);
+      py[j] = static_cast<int32_t>(row[j]);
     }
   } else {
     for (int j = 0; j < count; ++j) {
@@ -73,9 +74,9 @@ void draw_seed_polygon(double a, double b, double c, double d, double e, double 
       py[j] = trunc_to_int16(row[j]);
     }
   }
-  move_to(px[0], py[0]);
-  for (int j = 1; j < count; ++j) line_to(px[j], py[j]);
-  line_to(px[0], py[0]);
+  move_to(static_cast<int16_t>(px[0]), static_cast<int16_t>(py[0]));
+  for (int j = 1; j < count; ++j) line_to(static_cast<int16_t>(px[j]), static_cast<int16_t>(py[j]));
+  line_to(static_cast<int16_t>(px[0]), static_cast<int16_t>(py[0]));
 }
 
 }  // namespace

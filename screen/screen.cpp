@@ -1,0 +1,143 @@
+// The screen operations the programs call: each is traced exactly as the
+// program passed it, then done on the in-memory screen, and the backend is
+// told what it needs to show the screen.
+#include "screen/screen.h"
+
+#include <cstdio>
+
+#include "screen/backend.h"
+#include "screen/headless.h"
+#include "screen/memory_screen.h"
+#include "screen/trace.h"
+
+std::FILE* trace_file = nullptr;
+
+void set_trace(std::FILE* trace) { trace_file = trace; }
+
+void trace_quoted(std::FILE* file, const char* text) {
+  std::fputc('"', file);
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == '\n') {
+      std::fputs("\\n", file);
+    } else if (byte == '\\' || byte == '"') {
+      std::fputc('\\', file);
+      std::fputc(byte, file);
+    } else if (byte < 32 || byte > 126) {
+      std::fprintf(file, "\\x%02x", byte);
+    } else {
+      std::fputc(byte, file);
+    }
+  }
+  std::fputc('"', file);
+}
+
+namespace {
+
+int drawing_ops = 0;
+
+// A cheap count first, so the backend is only asked now and then.
+void count_drawing() {
+  if (++drawing_ops >= drawing_tick_interval) {
+    drawing_ops = 0;
+    backend().drawing_tick();
+  }
+}
+
+}  // namespace
+
+int16_t set_video_mode(int16_t mode) {
+  int16_t result = 0;
+  if (mode == video_mode_vga) {
+    if (backend().open_screen() && mem_set_video_mode(mode)) result = 1;
+  } else if (mode == video_mode_restore) {
+    mem_set_video_mode(mode);
+    backend().close_screen();
+    result = 1;
+  }
+  trace_line("set_video_mode %d %d", mode, result);
+  return result;
+}
+
+void get_video_config(VideoConfig* config) {
+  if (memory_screen.graphics) {
+    *config = {screen_width, screen_height, screen_text_columns, screen_text_rows,
+               screen_color_count};
+  } else {
+    *config = {0, 0, startup_text_columns, startup_text_rows, screen_color_count};
+  }
+}
+
+void remap_all_palette(const uint32_t* table) {
+  if (trace_file != nullptr) {
+    std::fputs("remap_all_palette", trace_file);
+    for (int i = 0; i < screen_color_count; ++i) std::fprintf(trace_file, " %u", table[i]);
+    std::fputc('\n', trace_file);
+  }
+  mem_remap_all_palette(table);
+  count_drawing();
+}
+
+void set_color(int16_t index) {
+  trace_line("set_color %d", index);
+  mem_set_color(index);
+}
+
+void move_to(int16_t x, int16_t y) {
+  trace_line("move_to %d %d", x, y);
+  mem_move_to(x, y);
+}
+
+void line_to(int16_t x, int16_t y) {
+  trace_line("line_to %d %d", x, y);
+  mem_line_to(x, y);
+  count_drawing();
+}
+
+void set_pixel(int16_t x, int16_t y) {
+  trace_line("set_pixel %d %d", x, y);
+  mem_set_pixel(x, y);
+  count_drawing();
+}
+
+void set_clip_region(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  trace_line("set_clip_region %d %d %d %d", x1, y1, x2, y2);
+  mem_set_clip_region(x1, y1, x2, y2);
+}
+
+void set_text_window(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+  trace_line("set_text_window %d %d %d %d", top, left, bottom, right);
+  mem_set_text_window(top, left, bottom, right);
+}
+
+void set_text_position(int16_t row, int16_t column) {
+  trace_line("set_text_position %d %d", row, column);
+  mem_set_text_position(row, column);
+}
+
+void out_text(const char* text) {
+  if (trace_file != nullptr) {
+    std::fputs("out_text ", trace_file);
+    trace_quoted(trace_file, text);
+    std::fputc('\n', trace_file);
+  }
+  mem_out_text(text);
+  count_drawing();
+}
+
+void set_text_wrap(int16_t on) {
+  trace_line("set_text_wrap %d", on);
+  mem_set_text_wrap(on);
+}
+
+void clear_screen(int16_t area) {
+  trace_line("clear_screen %d", area);
+  mem_clear_screen(area);
+  count_drawing();
+}
+
+void beep() {
+  std::fputc('\a', stdout);
+  std::fflush(stdout);
+  backend().beep();
+}

@@ -70,14 +70,18 @@ inline void expect_design_invariants(const Design& before) {
   ASSERT_LE(d.point_count, max_points);
   ASSERT_GE(d.current_point, 0);
   ASSERT_LT(d.current_point, d.point_count);
-  if (d.point_mode != 0) EXPECT_EQ(d.current_part, 0);
+  if (d.point_mode != 0) {
+    EXPECT_EQ(d.current_part, 0);
+  }
   for (int slot = 0; slot <= d.part_count; ++slot)
     EXPECT_TRUE(same_bits(d.matrices[slot], part_matrix(d.parts[slot]))) << "slot " << slot;
   const PartMatrix inverse = d.base_inverse;
   update_part_matrix(0);  // recomputing must change nothing
   EXPECT_TRUE(same_bits(inverse, d.base_inverse));
   for (float move : {d.parts[0].move_x, d.parts[0].move_y}) {
-    if (std::isfinite(move)) EXPECT_EQ(move, std::trunc(move));
+    if (std::isfinite(move)) {
+      EXPECT_EQ(move, std::trunc(move));
+    }
   }
   EXPECT_EQ(d.level_count, before.level_count);
   EXPECT_EQ(d.move_step, before.move_step);

@@ -119,6 +119,9 @@ TEST_F(Reshape, SpinAndSkewWrapAtFullTurn) {
       {"32 Spin + from 0 do not wrap", 0, spin_forward, 32, 6.28318644f, 6.28318644f},
       {"the 33rd wraps by full_turn", 0, spin_forward, 33, 0.195683002f, 0.195683002f},
       {"Spin + then - returns to 0", 0, [] { spin_forward(); spin_backward(); }, 1, 0.0f, 0.0f},
+      // The unrounded sum 6.2838529 stays below full_turn; its rounding does not.
+      {"Spin - then + does not wrap", 0, [] { spin_backward(); spin_forward(); }, 1, 6.28385305f,
+       6.28385305f},
       {"Skew ; turns the x axis only", 1, skew_forward, 1, 0.192496777f, 6.28f},
       {"Skew ' from 0", 0, skew_backward, 1, 6.08750343f, 0.0f},
   };

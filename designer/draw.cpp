@@ -6,6 +6,31 @@
 
 namespace {
 
+// With millions of outlines of one or two pixels each, the vertex arithmetic
+// and the line set-up are the whole cost of Draw. The seed polygon is copied
+// once per picture into padded double arrays, so the per-copy loop has a
+// fixed trip count and no calls, and the compiler can vectorise it.
+constexpr int padded_points = max_points + 1;
+double seed_x[padded_points] = {};
+double seed_y[padded_points] = {};
+int draw_depth = 0;  // nesting of draw_fractal calls; 0 outside a picture
+
+void load_seed_points() {
+  for (int j = 0; j < padded_points; ++j) {
+    seed_x[j] = j < design.point_count ? design.points[j].x : 0.0;
+    seed_y[j] = j < design.point_count ? design.points[j].y : 0.0;
+  }
+}
+
+struct DepthGuard {
+  DepthGuard() {
+    if (draw_depth++ == 0) load_seed_points();
+  }
+  ~DepthGuard() { --draw_depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 // True when ESC is waiting: then it is waiting again for the caller, and
 // every pending call finds it at its own poll. Other keys are dropped.
 bool escape_requested() {
@@ -16,30 +41,29 @@ bool escape_requested() {
 }
 
 void draw_seed_polygon(double a, double b, double c, double d, double e, double f) {
-  const double aspect = design.aspect;
-  const DesignPoint* const points = design.points;
-  const int count = design.point_count;
-  int16_t first_x = 0, first_y = 0;
-  for (int j = 0; j < count; ++j) {
-    const double x = points[j].x, y = points[j].y;
-    const float sx = static_cast<float>((x * a + y * b) + e);
-    const float sy = static_cast<float>((x * c + y * d) + f);
-    const int16_t px = trunc_to_int16(sx);
-    const int16_t py = trunc_to_int16(sy * aspect);
-    if (j == 0) {
-      first_x = px;
-      first_y = py;
-      move_to(px, py);
-    } else {
-      line_to(px, py);
-    }
+  float sx[padded_points];
+  float sy[padded_points];
+  for (int j = 0; j < padded_points; ++j) {
+    sx[j] = static_cast<float>((seed_x[j] * a + seed_y[j] * b) + e);
+    sy[j] = static_cast<float>((seed_x[j] * c + seed_y[j] * d) + f);
   }
-  line_to(first_x, first_y);
+  const double aspect = design.aspect;
+  const int count = design.point_count;
+  int16_t px[padded_points] = {};
+  int16_t py[padded_points] = {};
+  for (int j = 0; j < count; ++j) {
+    px[j] = trunc_to_int16(sx[j]);
+    py[j] = trunc_to_int16(sy[j] * aspect);
+  }
+  move_to(px[0], py[0]);
+  for (int j = 1; j < count; ++j) line_to(px[j], py[j]);
+  line_to(px[0], py[0]);
 }
 
 }  // namespace
 
 void draw_fractal(float a, float b, float c, float d, float e, float f, int16_t levels_to_go) {
+  const DepthGuard guard;
   --levels_to_go;
   if (escape_requested()) return;
   const double da = a, db = b, dc = c, dd = d, de = e, df = f;

@@ -45,6 +45,7 @@ void reshape_points(float spin_x_step, float spin_y_step, float factor_x, float 
   modified.size_y = static_cast<float>(double{base.size_y} * factor_y);
   const PartMatrix m = part_matrix(modified);
   const PartMatrix& inverse = design.base_inverse;
+  // Only the used vertices: the others keep the values they last held.
   for (int i = 0; i < design.point_count; ++i) {
     DesignPoint& p = design.points[i];
     const float u = static_cast<float>(double{m.a} * p.x + double{m.b} * p.y);

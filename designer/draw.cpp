@@ -1,4 +1,6 @@
 // Draw: the design's copies of copies, depth first, to level_count levels.
+#include <cmath>
+
 #include "common/convert.h"
 #include "designer/design.h"
 #include "designer/render.h"
@@ -14,6 +16,8 @@ constexpr int padded_points = max_points + 1;
 double seed_x[padded_points] = {};
 double seed_y[padded_points] = {};
 int draw_depth = 0;  // nesting of draw_fractal calls; 0 outside a picture
+constexpr double pixel_limit = 32768.0;  // |value| below it truncates into 16 bits
+constexpr float pixel_limit_float = 32768.0f;
 
 void load_seed_points() {
   for (int j = 0; j < padded_points; ++j) {
@@ -48,12 +52,26 @@ void draw_seed_polygon(double a, double b, double c, double d, double e, double 
     sy[j] = static_cast<float>((seed_x[j] * c + seed_y[j] * d) + f);
   }
   const double aspect = design.aspect;
-  const int count = design.point_count;
+  double row[padded_points];
+  for (int j = 0; j < padded_points; ++j) row[j] = sy[j] * aspect;
+  // When every value lies inside 16 bits (NaN fails the test), a plain cast
+  // truncates exactly as trunc_to_int16 does, and the loop vectorises.
+  int in_range = 1;
+  for (int j = 0; j < padded_points; ++j)
+    in_range &= (std::fabs(sx[j]) < pixel_limit_float) & (std::fabs(row[j]) < pixel_limit);
   int16_t px[padded_points] = {};
   int16_t py[padded_points] = {};
-  for (int j = 0; j < count; ++j) {
-    px[j] = trunc_to_int16(sx[j]);
-    py[j] = trunc_to_int16(sy[j] * aspect);
+  const int count = design.point_count;
+  if (in_range != 0) {
+    for (int j = 0; j < padded_points; ++j) {
+      px[j] = static_cast<int16_t>(static_cast<int32_t>(sx[j]));
+      py[j] = static_cast<int16_t>(static_cast<int32_t>(row[j]));
+    }
+  } else {
+    for (int j = 0; j < count; ++j) {
+      px[j] = trunc_to_int16(sx[j]);
+      py[j] = trunc_to_int16(row[j]);
+    }
   }
   move_to(px[0], py[0]);
   for (int j = 1; j < count; ++j) line_to(px[j], py[j]);

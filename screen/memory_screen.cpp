@@ -59,7 +59,8 @@ void mem_remap_all_palette(const uint32_t* table) {
   if (table == nullptr) return;
   for (int i = 0; i < screen_color_count; ++i) {
     const uint32_t entry = table[i];
-    memory_screen.palette[i] = {static_cast<uint8_t>(entry & 63), static_cast<uint8_t>((entry >> 8) & 63),
+    memory_screen.palette[i] = {static_cast<uint8_t>(entry & 63),
+                                static_cast<uint8_t>((entry >> 8) & 63),
                                 static_cast<uint8_t>((entry >> 16) & 63)};
   }
   ++memory_screen.changes;

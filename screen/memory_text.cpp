@@ -16,10 +16,12 @@ namespace {
 int window_rows() { return memory_screen.window_bottom - memory_screen.window_top + 1; }
 int window_columns() { return memory_screen.window_right - memory_screen.window_left + 1; }
 
-void fill_cells(int top, int left, int bottom, int right, uint8_t color) {  // screen cells, inclusive
+void fill_cells(int top, int left, int bottom, int right,
+                uint8_t color) {  // screen cells, inclusive
   const int width = (right - left + 1) * cell_width;
   for (int y = (top - 1) * cell_height; y < bottom * cell_height; ++y) {
-    std::memset(&memory_screen.pixels[y][(left - 1) * cell_width], color, static_cast<size_t>(width));
+    std::memset(&memory_screen.pixels[y][(left - 1) * cell_width], color,
+                static_cast<size_t>(width));
   }
 }
 

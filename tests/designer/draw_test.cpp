@@ -2,6 +2,8 @@
 // pressed while it draws.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "designer/design.h"
 #include "designer/full_design.h"
 #include "tests/designer/run_designer.h"
@@ -38,7 +40,7 @@ TEST(DesignerDraw, DrawsTheDefaultTreeDepthFirst) {
   EXPECT_EQ(run.output, "\a");
 }
 
-TEST(DesignerDraw, SmallDesigns) {
+TEST(DesignerDraw, SmallAndOutOfRangeDesigns) {
   struct Case {
     const char* name;
     void (*adjust)();
@@ -56,6 +58,28 @@ TEST(DesignerDraw, SmallDesigns) {
        },
        {"set_color 6", "move_to 326 230", "line_to 326 230", "set_color 6", "move_to 317 126",
         "line_to 317 126"}},
+      {"beyond 16 bits",
+       [] {
+         design.part_count = 0;
+         design.parts[0].move_x = 1e9f;
+         design.parts[0].move_y = -1e9f;
+       },
+       {"set_color 6", "move_to 32767 -32768", "line_to 32767 -32768", "line_to 32767 -32768",
+        "line_to 32767 -32768", "line_to 32767 -32768"}},
+      {"one vertex out of range",
+       [] {
+         design.part_count = 0;
+         design.points[1].x = 4e4f;
+       },
+       {"set_color 6", "move_to 326 230", "line_to 32767 470", "line_to 314 470",
+        "line_to 308 230", "line_to 326 230"}},
+      {"not a number",
+       [] {
+         design.part_count = 0;
+         design.parts[0].move_x = std::numeric_limits<float>::quiet_NaN();
+       },
+       {"set_color 6", "move_to 0 230", "line_to 0 470", "line_to 0 470", "line_to 0 230",
+        "line_to 0 230"}},
   };
   for (const Case& c : cases) {
     const DesignerRun run = run_designer("D", c.adjust);

@@ -40,9 +40,10 @@ class LineTest : public testing::Test {
     mem_set_color(9);
   }
   static void draw(int x0, int y0, int x1, int y1, Clip clip = whole_screen) {
-    std::fill(&memory_screen.pixels[0][0], &memory_screen.pixels[0][0] + sizeof memory_screen.pixels, 0);
-    mem_set_clip_region(static_cast<int16_t>(clip.x1), static_cast<int16_t>(clip.y1), static_cast<int16_t>(clip.x2),
-                        static_cast<int16_t>(clip.y2));
+    std::fill(&memory_screen.pixels[0][0],
+              &memory_screen.pixels[0][0] + sizeof memory_screen.pixels, 0);
+    mem_set_clip_region(static_cast<int16_t>(clip.x1), static_cast<int16_t>(clip.y1),
+                        static_cast<int16_t>(clip.x2), static_cast<int16_t>(clip.y2));
     mem_move_to(static_cast<int16_t>(x0), static_cast<int16_t>(y0));
     mem_line_to(static_cast<int16_t>(x1), static_cast<int16_t>(y1));
   }
@@ -57,15 +58,17 @@ class LineTest : public testing::Test {
         if (wrong++ == 0) first_wrong = i;
       }
     }
-    EXPECT_EQ(wrong, 0) << "line " << x0 << "," << y0 << " to " << x1 << "," << y1 << " clip " << clip.x1 << ","
-                        << clip.y1 << "-" << clip.x2 << "," << clip.y2 << ": first wrong pixel at "
-                        << first_wrong % screen_width << "," << first_wrong / screen_width;
+    EXPECT_EQ(wrong, 0) << "line " << x0 << "," << y0 << " to " << x1 << "," << y1 << " clip "
+                        << clip.x1 << "," << clip.y1 << "-" << clip.x2 << "," << clip.y2
+                        << ": first wrong pixel at " << first_wrong % screen_width << ","
+                        << first_wrong / screen_width;
     EXPECT_EQ(memory_screen.x, x1);
     EXPECT_EQ(memory_screen.y, y1);
   }
   static int lit_count() {
     const uint8_t* pixels = &memory_screen.pixels[0][0];
-    return static_cast<int>(std::count_if(pixels, pixels + screen_width * screen_height, [](uint8_t p) { return p; }));
+    return static_cast<int>(
+        std::count_if(pixels, pixels + screen_width * screen_height, [](uint8_t p) { return p; }));
   }
 };
 
@@ -87,7 +90,8 @@ TEST_F(LineTest, HalvesRoundAwayFromTheStart) {
   for (const Case& c : cases) {
     draw(c.from.x, c.from.y, c.to.x, c.to.y);
     EXPECT_EQ(lit_count(), static_cast<int>(c.pixels.size()));
-    for (const Point& p : c.pixels) EXPECT_EQ(memory_screen.pixels[p.y][p.x], 9) << p.x << "," << p.y;
+    for (const Point& p : c.pixels)
+      EXPECT_EQ(memory_screen.pixels[p.y][p.x], 9) << p.x << "," << p.y;
   }
 }
 
@@ -107,16 +111,30 @@ TEST_F(LineTest, ClippedLinesDrawWhatTheWholeLineDrawsInside) {
     Clip clip;
   };
   const Case cases[] = {
-      {0, 0, 400, 250, box},           {400, 250, 0, 0, box},          {50, 120, 350, 130, box},
-      {200, 0, 210, 400, box},         {99, 49, 301, 201, box},        {150, 100, 1000, 107, box},
-      {-32768, -32768, 32767, 32767, whole_screen},                    {32767, 240, -32768, 239, whole_screen},
-      {-32767, 100, 32767, 101, box},  {320, -32768, 321, 32767, box}, {-32768, 32767, 32767, -32768, whole_screen},
-      {-32768, 0, 32767, 32767, whole_screen},                         {-20000, -15000, 900, 700, whole_screen},
-      {700, 100, 650, 300, whole_screen},                              {120, 60, 120, 60, box},
-      {10, 10, 10, 10, box},           {0, 0, 639, 479, {320, 240, 320, 240}},
-      {300, 201, 100, 49, box},        {-32768, -32768, -32768, 32767, whole_screen},
+      {0, 0, 400, 250, box},
+      {400, 250, 0, 0, box},
+      {50, 120, 350, 130, box},
+      {200, 0, 210, 400, box},
+      {99, 49, 301, 201, box},
+      {150, 100, 1000, 107, box},
+      {-32768, -32768, 32767, 32767, whole_screen},
+      {32767, 240, -32768, 239, whole_screen},
+      {-32767, 100, 32767, 101, box},
+      {320, -32768, 321, 32767, box},
+      {-32768, 32767, 32767, -32768, whole_screen},
+      {-32768, 0, 32767, 32767, whole_screen},
+      {-20000, -15000, 900, 700, whole_screen},
+      {700, 100, 650, 300, whole_screen},
+      {120, 60, 120, 60, box},
+      {10, 10, 10, 10, box},
+      {0, 0, 639, 479, {320, 240, 320, 240}},
+      {300, 201, 100, 49, box},
+      {-32768, -32768, -32768, 32767, whole_screen},
   };
   for (const Case& c : cases) expect_line(c.x0, c.y0, c.x1, c.y1, c.clip);
+  for (int dy = -3; dy <= 3; ++dy) {  // short lines across a corner of the region
+    for (int dx = -3; dx <= 3; ++dx) expect_line(101 + dx, 51 - dy, 101 - dx, 51 + dy, box);
+  }
 }
 
 TEST_F(LineTest, ScatteredLinesAndClipsFollowTheRule) {
@@ -128,7 +146,8 @@ TEST_F(LineTest, ScatteredLinesAndClipsFollowTheRule) {
   for (int k = 0; k < 150; ++k) {
     const int reach = k % 3 == 0 ? 32767 : k % 3 == 1 ? 1200 : 700;
     const Clip clip{next(0, 320), next(0, 240), next(320, 639), next(240, 479)};
-    expect_line(next(-reach, reach), next(-reach, reach), next(-reach, reach), next(-reach, reach), clip);
+    expect_line(next(-reach, reach), next(-reach, reach), next(-reach, reach), next(-reach, reach),
+                clip);
   }
 }
 
@@ -144,8 +163,8 @@ TEST_F(LineTest, ClipRegionIsOrderedAndClampedToTheScreen) {
     int16_t x, y;
     bool drawn;
   };
-  const Probe probes[] = {{10, 20, true}, {30, 40, true}, {9, 20, false}, {31, 40, false}, {20, 41, false},
-                          {-1, -1, false}, {-32768, 32767, false}};
+  const Probe probes[] = {{10, 20, true},  {30, 40, true},  {9, 20, false},        {31, 40, false},
+                          {20, 41, false}, {-1, -1, false}, {-32768, 32767, false}};
   for (const Probe& p : probes) {
     mem_set_pixel(p.x, p.y);
     if (p.x >= 0 && p.y >= 0 && p.x < screen_width && p.y < screen_height) {
@@ -179,7 +198,8 @@ TEST_F(LineTest, ExtremeLinesWriteNothingOutsideThePixels) {
     }
   }
   EXPECT_TRUE(memory_screen.graphics);
-  for (const Rgb6& entry : memory_screen.palette) EXPECT_EQ(entry.red + entry.green + entry.blue, 0);
+  for (const Rgb6& entry : memory_screen.palette)
+    EXPECT_EQ(entry.red + entry.green + entry.blue, 0);
   EXPECT_EQ(memory_screen.color, 9);
   EXPECT_EQ(memory_screen.text_color, 15);
   EXPECT_EQ(memory_screen.clip_x1, 0);

@@ -1,10 +1,11 @@
 // The in-memory screen's mode switches, palette and colour.
+#include "screen/memory_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "screen/font_8x16.h"
-#include "screen/memory_screen.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST(MemoryScreenMode, SwitchToGraphicsResetsEverything) {
 TEST(MemoryScreenMode, OnlyGraphicsAndStartingModesExist) {
   EXPECT_TRUE(mem_set_video_mode(18));
   mem_set_color(5);
-  for (int16_t mode : {int16_t{0}, int16_t{3}, int16_t{12}, int16_t{19}, int16_t{-2}, int16_t{32767}}) {
+  for (int16_t mode :
+       {int16_t{0}, int16_t{3}, int16_t{12}, int16_t{19}, int16_t{-2}, int16_t{32767}}) {
     EXPECT_FALSE(mem_set_video_mode(mode)) << mode;
   }
   EXPECT_TRUE(memory_screen.graphics);
@@ -72,8 +74,8 @@ TEST(MemoryScreenPalette, StandardColoursAreTheUsualSixteen) {
 TEST(MemoryScreenPalette, RemapTakesSixBitsOfEachComponent) {
   mem_set_video_mode(18);
   uint32_t table[screen_color_count] = {};
-  table[0] = 0x0003'2a15;       // blue 3, green 42, red 21
-  table[7] = 0xff40'7fff;       // every component over 63
+  table[0] = 0x0003'2a15;  // blue 3, green 42, red 21
+  table[7] = 0xff40'7fff;  // every component over 63
   table[15] = 0x0000'003f;
   mem_remap_all_palette(table);
   const Rgb6* p = memory_screen.palette;

@@ -20,7 +20,8 @@ class TextTest : public testing::Test {
     for (int y = 0; y < cell_height; ++y) {
       for (int x = 0; x < cell_width; ++x) {
         const bool on = (font_8x16[byte][y] >> (7 - x)) & 1;
-        if (memory_screen.pixels[(row - 1) * cell_height + y][(column - 1) * cell_width + x] != (on ? color : 0)) {
+        if (memory_screen.pixels[(row - 1) * cell_height + y][(column - 1) * cell_width + x] !=
+            (on ? color : 0)) {
           return false;
         }
       }
@@ -31,7 +32,8 @@ class TextTest : public testing::Test {
   static void expect_row(int row, int column, const std::string& text) {
     for (size_t k = 0; k < text.size(); ++k) {
       EXPECT_TRUE(cell_shows(row, column + static_cast<int>(k), static_cast<uint8_t>(text[k])))
-          << "row " << row << " column " << column + static_cast<int>(k) << " should show '" << text[k] << "'";
+          << "row " << row << " column " << column + static_cast<int>(k) << " should show '"
+          << text[k] << "'";
     }
   }
   static bool cell_blank(int row, int column) { return cell_shows(row, column, ' '); }
@@ -108,8 +110,8 @@ TEST_F(TextTest, TextPositionTakesTheNearestRowAndColumn) {
   struct Case {
     int16_t row, column;
     int screen_row, screen_column;
-  } const cases[] = {{1, 1, 3, 10},       {6, 11, 8, 20},  {0, 0, 3, 10},        {7, 12, 8, 20},
-                     {-32768, 5, 3, 14},  {4, 32767, 6, 20}, {3, -3, 5, 10}};
+  } const cases[] = {{1, 1, 3, 10},      {6, 11, 8, 20},    {0, 0, 3, 10}, {7, 12, 8, 20},
+                     {-32768, 5, 3, 14}, {4, 32767, 6, 20}, {3, -3, 5, 10}};
   for (const Case& c : cases) {
     mem_clear_screen(0);
     mem_set_text_position(c.row, c.column);

@@ -1,0 +1,94 @@
+// Building, scoring and destroying the population.
+#include "evolve/population.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/rand.h"
+#include "evolve/messages.h"
+#include "evolve/variables.h"
+
+Individual** curpop = nullptr;
+Individual** sparepop = nullptr;
+Individual** sortpop = nullptr;
+const char target[target_length + 1] = "HELLOTHEREGRANITEMAN";
+
+namespace {
+// All 2 x POP individuals and their gene blocks, each in one zero-filled block,
+// so that a rebuild is two allocations and a destruction two releases.
+Individual* individual_store = nullptr;
+char* gene_store = nullptr;
+}  // namespace
+
+int8_t allele_count() { return static_cast<int8_t>(HIA - LOWA + 1); }
+
+char new_allele(int8_t count) {
+  return static_cast<char>(static_cast<uint8_t>(LOWA + common::rand() % count));
+}
+
+Individual* newind(Individual* individual, char* genes) {
+  individual->fitness = 0;
+  individual->genes = genes;
+  const int8_t count = allele_count();
+  for (int16_t i = 0; i < LEN; ++i) genes[i] = new_allele(count);
+  return individual;
+}
+
+void genpop() {
+  const auto count = static_cast<size_t>(POP);
+  const auto length = static_cast<size_t>(LEN);
+  curpop = static_cast<Individual**>(std::calloc(count, sizeof(Individual*)));
+  sparepop = static_cast<Individual**>(std::calloc(count, sizeof(Individual*)));
+  sortpop = static_cast<Individual**>(std::calloc(count, sizeof(Individual*)));
+  if (curpop == nullptr || sparepop == nullptr || sortpop == nullptr)
+    fatal("No memory for population");
+  individual_store = static_cast<Individual*>(std::calloc(2 * count, sizeof(Individual)));
+  gene_store = static_cast<char*>(std::calloc(2 * count, length));
+  if (individual_store == nullptr || gene_store == nullptr) {
+    char text[64];
+    std::snprintf(text, sizeof text, "No memory to generate population of size %d\n", POP);
+    fatal(text);
+  }
+  for (size_t i = 0; i < count; ++i) {  // genes drawn for curpop[i], then sparepop[i]
+    curpop[i] = newind(&individual_store[2 * i], gene_store + 2 * i * length);
+    sparepop[i] = newind(&individual_store[2 * i + 1], gene_store + (2 * i + 1) * length);
+  }
+}
+
+int32_t score(const char* genes, int16_t length) {
+  int32_t matches = 0;
+  for (int i = 0; i < length && i < target_length; ++i) matches += genes[i] == target[i];
+  return matches;
+}
+
+void evalpop() {
+  FIT = 0;
+  for (int16_t i = 0; i < POP; ++i) {
+    curpop[i]->fitness = score(curpop[i]->genes, LEN);
+    FIT += curpop[i]->fitness;
+  }
+}
+
+void killpop() {
+  if (curpop != nullptr) warning("Destroying old population...");
+  std::free(curpop);
+  std::free(sparepop);
+  std::free(sortpop);
+  std::free(individual_store);
+  std::free(gene_store);
+  curpop = sparepop = sortpop = nullptr;
+  individual_store = nullptr;
+  gene_store = nullptr;
+  NMU = 0;
+}
+
+const char* refused_setting(const int16_t* variable, int16_t value) {
+  if (variable == &LEN && value < 1) return "LEN must be from 1 to 32767";
+  if (variable == &POP && value < 1) return "POP must be from 1 to 32767";
+  if (variable == &MU && value == 0) return "MU must be from 1 to 32767 or from -32768 to -1";
+  if (variable == &LOWA && static_cast<int8_t>(HIA - value + 1) == 0)
+    return "LOWA must not be HIA + 1 (modulo 256), which leaves no alleles";
+  if (variable == &HIA && static_cast<int8_t>(value - LOWA + 1) == 0)
+    return "HIA must not be LOWA - 1 (modulo 256), which leaves no alleles";
+  return nullptr;
+}

@@ -14,58 +14,112 @@ void copyind(Individual* destination, const Individual* source) {
   destination->fitness = source->fitness;  // the sort key stays
 }
 
+namespace {
+
+constexpr int ahead = 4;  // individuals prefetched ahead of the one worked on
+
+void prefetch_genes(const char* genes, int length, int for_write) {
+  for (int offset = 0; offset < length; offset += 64)
+    __builtin_prefetch(genes + offset, for_write);  // for_write must be a constant
+}
+
+}  // namespace
+
 void selectpop() {
   // v = 128 x fitness / mean fitness, both divisions truncated in 32 bits.
+  // A fitness is a score, from 0 to target_length.
   const uint32_t average = static_cast<uint32_t>(FIT) * 128u / static_cast<uint32_t>(POP);
   if (average != 0) {
+    // The draws do not depend on the copies, so the walk first picks all the
+    // sources (into the sort's scratch, free until the shuffle) and the copies
+    // follow with the next ones already on their way from memory.
+    Individual** const chosen = sortpop;
+    uint32_t threshold[target_length + 1] = {};  // v for every fitness score can give
+    for (uint32_t f = 0; f <= target_length; ++f) threshold[f] = f * 16384u / average;
     int16_t i = 0;
     for (int16_t j = 0; j < POP;) {  // walks round and round from index 0
-      const Individual* x = curpop[i];
-      const uint32_t v = static_cast<uint32_t>(x->fitness) * 16384u / average;
+      Individual* x = curpop[i];
       const auto r = static_cast<uint32_t>(common::rand() % 256);
-      if (r <= v) copyind(sparepop[j++], x);
-      if (++i == POP) i = 0;
+      chosen[j] = x;  // kept only when it passes: half the draws do, no branch guesses that
+      j = static_cast<int16_t>(j + (r <= threshold[x->fitness]));
+      i = static_cast<int16_t>(i + 1 == POP ? 0 : i + 1);
+    }
+    for (int j = 0; j < POP; ++j) {
+      if (j + ahead < POP) {
+        prefetch_genes(chosen[j + ahead]->genes, LEN, 0);
+        prefetch_genes(sparepop[j + ahead]->genes, LEN, 1);
+      }
+      copyind(sparepop[j], chosen[j]);
     }
   }
   std::swap(curpop, sparepop);  // also when nothing was copied
 }
 
 void sort_by_key(Individual** individuals, Individual** scratch, int count) {
-  // Two stable counting passes, low byte then high byte; buckets run from the
-  // largest digit down, so equal keys keep their order, as std::stable_sort would.
-  size_t low[256] = {};
-  size_t high[256] = {};
+  // Keys are draws, 0 to 32767. Two stable counting passes, the low 8 bits and
+  // then the high 7; buckets run from the largest digit down, so that equal
+  // keys keep their order, as std::stable_sort would.
+  uint32_t low[256] = {};
+  uint32_t high[128] = {};
+  auto low_bucket = [](const Individual* x) {
+    return 255u - (static_cast<uint32_t>(x->sort_key) & 0xffu);
+  };
+  auto high_bucket = [](const Individual* x) {
+    return 127u - (static_cast<uint32_t>(x->sort_key) >> 8);
+  };
   for (int i = 0; i < count; ++i) {
-    const auto key = static_cast<uint16_t>(individuals[i]->sort_key);
-    ++low[255 - (key & 0xffu)];
-    ++high[255 - (key >> 8)];
+    ++low[low_bucket(individuals[i])];
+    ++high[high_bucket(individuals[i])];
   }
-  size_t low_start = 0;
-  size_t high_start = 0;
-  for (int d = 0; d < 256; ++d) {
-    low_start += std::exchange(low[d], low_start);
-    high_start += std::exchange(high[d], high_start);
-  }
-  for (int i = 0; i < count; ++i) {
-    const auto key = static_cast<uint16_t>(individuals[i]->sort_key);
-    scratch[low[255 - (key & 0xffu)]++] = individuals[i];
-  }
-  for (int i = 0; i < count; ++i) {
-    const auto key = static_cast<uint16_t>(scratch[i]->sort_key);
-    individuals[high[255 - (key >> 8)]++] = scratch[i];
-  }
+  uint32_t start = 0;
+  for (uint32_t& n : low) start += std::exchange(n, start);
+  start = 0;
+  for (uint32_t& n : high) start += std::exchange(n, start);
+  for (int i = 0; i < count; ++i) scratch[low[low_bucket(individuals[i])]++] = individuals[i];
+  for (int i = 0; i < count; ++i) individuals[high[high_bucket(scratch[i])]++] = scratch[i];
 }
 
-void cross(Individual* x, Individual* y) {
-  const int a = common::rand() % LEN;
-  const int b = a + common::rand() % (LEN - a);
-  std::swap_ranges(x->genes + a, x->genes + b + 1, y->genes + a);  // a to b, both included
+CrossSegment draw_segment() {
+  CrossSegment segment;
+  segment.first = common::rand() % LEN;
+  segment.last = segment.first + common::rand() % (LEN - segment.first);
+  return segment;
+}
+
+void cross(Individual* x, Individual* y, CrossSegment segment) {
+  char* p = x->genes + segment.first;
+  char* q = y->genes + segment.first;
+  auto n = static_cast<size_t>(segment.last - segment.first + 1);  // both ends included
+  for (; n >= 8; n -= 8, p += 8, q += 8) {
+    uint64_t u = 0;
+    uint64_t w = 0;
+    std::memcpy(&u, p, 8);
+    std::memcpy(&w, q, 8);
+    std::memcpy(p, &w, 8);
+    std::memcpy(q, &u, 8);
+  }
+  for (; n > 0; --n) std::swap(*p++, *q++);
 }
 
 void crosspop() {
   for (int16_t i = 0; i < POP; ++i) curpop[i]->sort_key = common::rand();
   sort_by_key(curpop, sortpop, POP);
-  for (int k = 0; k + 1 < POP; k += 2) cross(curpop[k], curpop[k + 1]);
+  // Each pair's segment is drawn a few pairs ahead of its exchange, in the same
+  // order of draws, so that its genes can be fetched while others are crossed.
+  const int pairs = POP / 2;  // with an odd POP the last one is not crossed
+  CrossSegment pending[ahead];
+  auto draw_and_fetch = [&](int k) {
+    pending[k % ahead] = draw_segment();
+    const CrossSegment& s = pending[k % ahead];
+    prefetch_genes(curpop[2 * k]->genes + s.first, s.last - s.first + 1, 1);
+    prefetch_genes(curpop[2 * k + 1]->genes + s.first, s.last - s.first + 1, 1);
+  };
+  for (int k = 0; k < pairs && k < ahead; ++k) draw_and_fetch(k);
+  for (int k = 0; k < pairs; ++k) {
+    const CrossSegment segment = pending[k % ahead];
+    if (k + ahead < pairs) draw_and_fetch(k + ahead);
+    cross(curpop[2 * k], curpop[2 * k + 1], segment);
+  }
 }
 
 void mutate(Individual* x) {

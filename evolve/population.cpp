@@ -1,8 +1,12 @@
 // Building, scoring and destroying the population.
 #include "evolve/population.h"
 
+#include <sys/mman.h>
+
+#include <bit>  // std::endian
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/rand.h"
 #include "evolve/messages.h"
@@ -18,6 +22,51 @@ namespace {
 // so that a rebuild is two allocations and a destruction two releases.
 Individual* individual_store = nullptr;
 char* gene_store = nullptr;
+// A generation touches genes all over the store; large pages spare it most
+// of the address-translation misses. Only a hint: nothing changes without them.
+void ask_for_huge_pages(char* block, size_t size) {
+  constexpr uintptr_t huge_page = uintptr_t{2} << 20;
+  const auto start = (reinterpret_cast<uintptr_t>(block) + huge_page - 1) & ~(huge_page - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(block) + size) & ~(huge_page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// The gene store ends in this many spare bytes, so that the target's length
+// can be read in whole words from the start of any gene block.
+constexpr size_t store_padding = 24;
+constexpr char padded_target[store_padding] = "HELLOTHEREGRANITEMAN";
+
+uint64_t load8(const char* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The top bit of each of the first n bytes of a word read from memory.
+constexpr uint64_t first_bytes(int n) {
+  constexpr uint64_t tops = 0x8080808080808080ull;
+  if (n >= 8) return tops;
+  if constexpr (std::endian::native == std::endian::little)
+    return tops & ((uint64_t{1} << (8 * n)) - 1);
+  else
+    return tops & ~(~uint64_t{0} >> (8 * n));
+}
+
+// score for a gene block inside the store, eight positions at a time: a
+// position matches where the difference of the two words has a zero byte.
+int32_t score_in_store(const char* genes, int16_t length) {
+  constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+  const int n = length < target_length ? length : target_length;
+  int32_t matches = 0;
+  for (int at = 0; at < n; at += 8) {
+    const uint64_t x = load8(genes + at) ^ load8(padded_target + at);
+    const uint64_t zero_tops = ~(((x & low7) + low7) | x | low7);
+    // One bit per matching byte, at its bottom; the multiplication sums them in the top byte.
+    matches += static_cast<int32_t>((((zero_tops & first_bytes(n - at)) >> 7) * 0x0101010101010101ull) >> 56);
+  }
+  return matches;
+}
+
 }  // namespace
 
 int8_t allele_count() { return static_cast<int8_t>(HIA - LOWA + 1); }
@@ -43,7 +92,8 @@ void genpop() {
   if (curpop == nullptr || sparepop == nullptr || sortpop == nullptr)
     fatal("No memory for population");
   individual_store = static_cast<Individual*>(std::calloc(2 * count, sizeof(Individual)));
-  gene_store = static_cast<char*>(std::calloc(2 * count, length));
+  gene_store = static_cast<char*>(std::calloc(2 * count * length + store_padding, 1));
+  if (gene_store != nullptr) ask_for_huge_pages(gene_store, 2 * count * length);
   if (individual_store == nullptr || gene_store == nullptr) {
     char text[64];
     std::snprintf(text, sizeof text, "No memory to generate population of size %d\n", POP);
@@ -62,9 +112,11 @@ int32_t score(const char* genes, int16_t length) {
 }
 
 void evalpop() {
+  constexpr int ahead = 8;  // the individuals lie scattered over the gene store
   FIT = 0;
   for (int16_t i = 0; i < POP; ++i) {
-    curpop[i]->fitness = score(curpop[i]->genes, LEN);
+    if (i + ahead < POP) __builtin_prefetch(curpop[i + ahead]->genes);
+    curpop[i]->fitness = score_in_store(curpop[i]->genes, LEN);
     FIT += curpop[i]->fitness;
   }
 }

@@ -39,7 +39,12 @@ const char* refused_setting(const int16_t* variable, int16_t value);
 void selectpop();
 void copyind(Individual* destination, const Individual* source);
 void crosspop();
-void cross(Individual* x, Individual* y);
+struct CrossSegment {
+  int first = 0;  // first gene exchanged
+  int last = 0;   // last gene exchanged, first <= last < LEN
+};
+CrossSegment draw_segment();  // two draws: the start, then the end
+void cross(Individual* x, Individual* y, CrossSegment segment);
 void mutatepop();
 void mutate(Individual* x);
 void run_generation();  // all four steps and the generation count

@@ -18,9 +18,9 @@ namespace {
 
 constexpr int ahead = 4;  // individuals prefetched ahead of the one worked on
 
-void prefetch_genes(const char* genes, int length, int for_write) {
-  for (int offset = 0; offset < length; offset += 64)
-    __builtin_prefetch(genes + offset, for_write);  // for_write must be a constant
+template <int for_write>
+void prefetch_genes(const char* genes, int length) {
+  for (int offset = 0; offset < length; offset += 64) __builtin_prefetch(genes + offset, for_write);
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ void selectpop() {
     }
     for (int j = 0; j < POP; ++j) {
       if (j + ahead < POP) {
-        prefetch_genes(chosen[j + ahead]->genes, LEN, 0);
-        prefetch_genes(sparepop[j + ahead]->genes, LEN, 1);
+        prefetch_genes<0>(chosen[j + ahead]->genes, LEN);
+        prefetch_genes<1>(sparepop[j + ahead]->genes, LEN);
       }
       copyind(sparepop[j], chosen[j]);
     }
@@ -111,8 +111,8 @@ void crosspop() {
   auto draw_and_fetch = [&](int k) {
     pending[k % ahead] = draw_segment();
     const CrossSegment& s = pending[k % ahead];
-    prefetch_genes(curpop[2 * k]->genes + s.first, s.last - s.first + 1, 1);
-    prefetch_genes(curpop[2 * k + 1]->genes + s.first, s.last - s.first + 1, 1);
+    prefetch_genes<1>(curpop[2 * k]->genes + s.first, s.last - s.first + 1);
+    prefetch_genes<1>(curpop[2 * k + 1]->genes + s.first, s.last - s.first + 1);
   };
   for (int k = 0; k < pairs && k < ahead; ++k) draw_and_fetch(k);
   for (int k = 0; k < pairs; ++k) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "evolve/chars.h"
 #include "evolve/decimal.h"
 #include "evolve/messages.h"
 #include "evolve/population.h"
@@ -11,12 +12,8 @@
 
 namespace {
 
-bool is_name_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 char* skip_blanks(char* p) {
-  while (*p == ' ') ++p;
+  while (is_blank(*p)) ++p;
   return p;
 }
 
@@ -48,7 +45,7 @@ void execmd(char* line) {
     if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
   if (*p == '\0') return;
   char* const name = p;
-  while (is_name_char(*p)) ++p;
+  while (is_letter(*p) || is_digit(*p)) ++p;
   char rest[line_size];
   std::strncpy(rest, p, line_size - 1);
   rest[line_size - 1] = '\0';

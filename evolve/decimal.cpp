@@ -1,19 +1,11 @@
 // The one decimal reader behind both assignment and command counts.
 #include "evolve/decimal.h"
 
-namespace {
-
-bool is_white(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+#include "evolve/chars.h"
 
 bool scan_decimal(const char* text, int32_t* value) {
   const char* p = text;
-  while (is_white(*p)) ++p;
+  while (is_blank(*p)) ++p;
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (!is_digit(*p)) return false;

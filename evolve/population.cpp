@@ -22,6 +22,7 @@ namespace {
 // so that a rebuild is two allocations and a destruction two releases.
 Individual* individual_store = nullptr;
 char* gene_store = nullptr;
+
 // A generation touches genes all over the store; large pages spare it most
 // of the address-translation misses. Only a hint: nothing changes without them.
 void ask_for_huge_pages(char* block, size_t size) {

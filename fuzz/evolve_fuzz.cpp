@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "evolve/chars.h"
 #include "evolve/command.h"
 #include "evolve/evolve.h"
 #include "evolve/population.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Lines kept from the interpreter: QUIT ends the process, and negative or

@@ -48,7 +48,10 @@ struct Session {
 const std::string spaces_75(75, ' ');
 
 const Session sessions[] = {
-    {"empty_and_blank_lines", "\n     \nQUIT\n", {"", "", ""}, "", 0},
+    {"empty_and_blank_lines", "\n     \n\t \r\v\f\nQUIT\n", {"", "", "", ""}, "", 0},
+    {"blanks_of_every_kind_around_names_and_values",
+     "\tlen\r\nLEN\t=\t7\r\nLEN\nGO\t\nGEN\r\nQUIT\r\n",
+     {"10\n", "", "7\n", generations(0, 1), "1\n", ""}, destroying, 0},
     {"lower_case_name", "len\nQUIT\n", {"10\n", ""}, "", 0},
     {"name_runs_through_digits",
      "GO5\nGEN\nGO 5\nGEN\nQUIT\n",

@@ -42,9 +42,11 @@ TEST(Population, AllelesComeFromTheEightBitCount) {
   for (const auto& c : cases) {
     rebuild(100, 100, 3, c.lowa, c.hia);
     std::set<int> drawn;
-    for (int i = 0; i < POP; ++i)
+    for (int i = 0; i < POP; ++i) {
       for (Individual** array : {curpop, sparepop})
         for (char gene : genes_of(array[i])) drawn.insert(static_cast<unsigned char>(gene));
+      EXPECT_EQ(curpop[i]->fitness, score(curpop[i]->genes, LEN));
+    }
     std::set<int> expected;
     for (int k = 0; k < c.count; ++k) expected.insert((c.first + k) % 256);
     EXPECT_EQ(drawn, expected) << c.lowa << ".." << c.hia;

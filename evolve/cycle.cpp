@@ -10,7 +10,17 @@
 #include "evolve/variables.h"
 
 void copyind(Individual* destination, const Individual* source) {
-  std::memcpy(destination->genes, source->genes, static_cast<size_t>(LEN));
+  const auto length = static_cast<size_t>(LEN);
+  if (length >= 8 && length <= 16) {  // short genomes (LEN 10 at start-up): two overlapping words
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, source->genes, 8);
+    std::memcpy(&tail, source->genes + length - 8, 8);
+    std::memcpy(destination->genes, &head, 8);
+    std::memcpy(destination->genes + length - 8, &tail, 8);
+  } else {
+    std::memcpy(destination->genes, source->genes, length);
+  }
   destination->fitness = source->fitness;  // the sort key stays
 }
 

@@ -24,35 +24,44 @@ int layout_threshold(int32_t fitness) {
 
 constexpr uint16_t selection_seed = 149;  // its walk meets every threshold's edge
 
+// Genes that tell individual i apart from every other, at every position.
+std::string marked_genes(int i, int16_t length) {
+  std::string genes;
+  for (int k = 0; k < length; ++k) genes += static_cast<char>(i + 100 * (k % 2));
+  return genes;
+}
+
 TEST(Selection, CopiesOnACyclicWalkByThreshold) {
-  rebuild(100, 1, 1);
-  for (int i = 0; i < 100; ++i) {
-    curpop[i]->genes[0] = static_cast<char>(i);
-    curpop[i]->fitness = layout_fitness(i);
-    sparepop[i]->sort_key = static_cast<int16_t>(1000 + i);
-  }
-  FIT = 385;
-  Individual** const old_spare = sparepop;
+  for (int16_t length : {1, 10, 16, 100}) {  // copies of short and long genomes alike
+    rebuild(100, length, 1);
+    for (int i = 0; i < 100; ++i) {
+      marked_genes(i, length).copy(curpop[i]->genes, static_cast<size_t>(length));
+      curpop[i]->fitness = layout_fitness(i);
+      sparepop[i]->sort_key = static_cast<int16_t>(1000 + i);
+    }
+    FIT = 385;
+    Individual** const old_spare = sparepop;
 
-  common::srand(selection_seed);
-  std::vector<int> copied;
-  bool edges[4] = {};  // fitness 4 at r 133 and 134, fitness 0 at r 0 and 1
-  for (int i = 0; copied.size() < 100; i = (i + 1) % 100) {
-    const int r = common::rand() % 256;
-    const int32_t fitness = layout_fitness(i);
-    if (fitness == 4 && (r == 133 || r == 134)) edges[r - 133] = true;
-    if (fitness == 0 && r <= 1) edges[2 + r] = true;
-    if (r <= layout_threshold(fitness)) copied.push_back(i);
-  }
-  ASSERT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]) << "seed no longer meets the edges";
+    common::srand(selection_seed);
+    std::vector<int> copied;
+    bool edges[4] = {};  // fitness 4 at r 133 and 134, fitness 0 at r 0 and 1
+    for (int i = 0; copied.size() < 100; i = (i + 1) % 100) {
+      const int r = common::rand() % 256;
+      const int32_t fitness = layout_fitness(i);
+      if (fitness == 4 && (r == 133 || r == 134)) edges[r - 133] = true;
+      if (fitness == 0 && r <= 1) edges[2 + r] = true;
+      if (r <= layout_threshold(fitness)) copied.push_back(i);
+    }
+    ASSERT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]) << "seed no longer meets the edges";
 
-  common::srand(selection_seed);
-  selectpop();
-  ASSERT_EQ(curpop, old_spare);
-  for (int j = 0; j < 100; ++j) {
-    EXPECT_EQ(curpop[j]->genes[0], static_cast<char>(copied[j])) << j;
-    EXPECT_EQ(curpop[j]->fitness, layout_fitness(copied[j])) << j;
-    EXPECT_EQ(curpop[j]->sort_key, 1000 + j) << "the key is not copied";
+    common::srand(selection_seed);
+    selectpop();
+    ASSERT_EQ(curpop, old_spare);
+    for (int j = 0; j < 100; ++j) {
+      EXPECT_EQ(genes_of(curpop[j]), marked_genes(copied[j], length)) << length << " " << j;
+      EXPECT_EQ(curpop[j]->fitness, layout_fitness(copied[j])) << j;
+      EXPECT_EQ(curpop[j]->sort_key, 1000 + j) << "the key is not copied";
+    }
   }
 }
 

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <thread>
 
-#include "common/rand.h"
 #include "evolve/evolve.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
@@ -48,14 +47,6 @@ void build(int16_t pop, int16_t len) {
   close(null);
 }
 
-void BM_generation(benchmark::State& state) {
-  build(static_cast<int16_t>(state.range(0)), static_cast<int16_t>(state.range(1)));
-  for (auto _ : state) run_generation();
-  state.SetItemsProcessed(state.iterations());  // items: generations
-  state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(1));
-}
-BENCHMARK(BM_generation)->Args({1000, 100})->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
-
 // Where GO's lines go: 0 /dev/null, 1 a pipe, 2 a terminal (a pseudo-terminal
 // without anyone drawing it); another thread drains pipe and terminal.
 class Sink {
@@ -88,6 +79,18 @@ class Sink {
   int fd_ = -1;
   std::thread reader_;
 };
+
+// GO one generation at a time, its line going nowhere.
+void BM_go(benchmark::State& state) {
+  build(static_cast<int16_t>(state.range(0)), static_cast<int16_t>(state.range(1)));
+  Sink sink(0);
+  Redirect out(1, sink.fd());
+  for (auto _ : state) exego("1");
+  state.SetItemsProcessed(state.iterations());  // items: generations
+  state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+BENCHMARK(BM_go)->ArgNames({"POP", "LEN"})->Args({1000, 100})->Args({10000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 constexpr int go_count = 30000;
 

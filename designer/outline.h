@@ -2,6 +2,16 @@
 #pragma once
 #include <cstdint>
 
+#include "designer/design.h"
+
+// Screen points last drawn: row 0 the seed polygon under the base part,
+// row i part i's copy; column j vertex j.
+extern int16_t outline_x[part_slots][max_points];
+extern int16_t outline_y[part_slots][max_points];
+// Stem start, stem end, bar start, bar end of the selection marker.
+extern ScreenPoint marker_lines[4];
+extern int16_t marker_color;
+
 // Draws the seed polygon, the parts (all of them, or only the selected one
 // when show_all_parts is 0 and a part is selected) and the marker, and
 // caches what it drew.

@@ -1,0 +1,19 @@
+// Puts designer's globals back to their start values, for repeated runs in
+// one process.
+#include <cstring>
+
+#include "common/rand.h"
+#include "designer/design.h"
+#include "designer/outline.h"
+#include "designer/program.h"
+
+void reset_designer() {
+  design = default_design();
+  video_config = VideoConfig{};
+  menu_row = 0;
+  std::memset(outline_x, 0, sizeof outline_x);
+  std::memset(outline_y, 0, sizeof outline_y);
+  for (ScreenPoint& p : marker_lines) p = ScreenPoint{};
+  marker_color = 0;
+  common::srand(1);  // the generator's state at program start
+}

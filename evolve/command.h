@@ -1,0 +1,24 @@
+// The line interpreter: reading, executing, assigning and printing variables.
+#pragma once
+#include <cstdio>
+
+#include "evolve/symtab.h"
+
+constexpr int line_size = 80;  // both the line and the argument buffer
+
+// Writes the prompt and reads one line into buffer (line_size characters).
+// False at the end of standard input, when nothing more was read.
+bool readcmd(char* buffer);
+
+// Reads as readcmd does from any stream: at most 78 characters up to and
+// including a line feed, which is then removed.
+bool read_line(char* buffer, std::FILE* stream);
+
+// Executes one line of at most 78 characters; upper-cases it in place.
+void execmd(char* line);
+
+void exevset(const Symbol* symbol, const char* text);
+void exerun(const Symbol* symbol);
+
+// The routine of QUIT: ends the program with status 0.
+[[noreturn]] void exequit(const char* text);

@@ -1,0 +1,147 @@
+// Building, scoring and destroying the population.
+#include "evolve/population.h"
+
+#include <sys/mman.h>
+
+#include <bit>  // std::endian
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/rand.h"
+#include "evolve/messages.h"
+#include "evolve/variables.h"
+
+Individual** curpop = nullptr;
+Individual** sparepop = nullptr;
+Individual** sortpop = nullptr;
+const char target[target_length + 1] = "HELLOTHEREGRANITEMAN";
+
+namespace {
+// All 2 x POP individuals and their gene blocks, each in one zero-filled block,
+// so that a rebuild is two allocations and a destruction two releases.
+Individual* individual_store = nullptr;
+char* gene_store = nullptr;
+
+// A generation touches genes all over the store; large pages spare it most
+// of the address-translation misses. Only a hint: nothing changes without them.
+void ask_for_huge_pages(char* block, size_t size) {
+  constexpr uintptr_t huge_page = uintptr_t{2} << 20;
+  const auto start = (reinterpret_cast<uintptr_t>(block) + huge_page - 1) & ~(huge_page - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(block) + size) & ~(huge_page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// The gene store ends in this many spare bytes, so that the target's length
+// can be read in whole words from the start of any gene block.
+constexpr size_t store_padding = 24;
+constexpr char padded_target[store_padding] = "HELLOTHEREGRANITEMAN";
+
+uint64_t load8(const char* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The top bit of each of the first n bytes of a word read from memory.
+constexpr uint64_t first_bytes(int n) {
+  constexpr uint64_t tops = 0x8080808080808080ull;
+  if (n >= 8) return tops;
+  if constexpr (std::endian::native == std::endian::little)
+    return tops & ((uint64_t{1} << (8 * n)) - 1);
+  else
+    return tops & ~(~uint64_t{0} >> (8 * n));
+}
+
+// score for a gene block inside the store, eight positions at a time: a
+// position matches where the difference of the two words has a zero byte.
+int32_t score_in_store(const char* genes, int16_t length) {
+  constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+  const int n = length < target_length ? length : target_length;
+  int32_t matches = 0;
+  for (int at = 0; at < n; at += 8) {
+    const uint64_t x = load8(genes + at) ^ load8(padded_target + at);
+    const uint64_t zero_tops = ~(((x & low7) + low7) | x | low7);
+    // One bit per matching byte, at its bottom; the multiplication sums them in the top byte.
+    matches += static_cast<int32_t>((((zero_tops & first_bytes(n - at)) >> 7) * 0x0101010101010101ull) >> 56);
+  }
+  return matches;
+}
+
+}  // namespace
+
+int8_t allele_count() { return static_cast<int8_t>(HIA - LOWA + 1); }
+
+char new_allele(int8_t count) {
+  return static_cast<char>(static_cast<uint8_t>(LOWA + common::rand() % count));
+}
+
+Individual* newind(Individual* individual, char* genes) {
+  individual->fitness = 0;
+  individual->genes = genes;
+  const int8_t count = allele_count();
+  for (int16_t i = 0; i < LEN; ++i) genes[i] = new_allele(count);
+  return individual;
+}
+
+void genpop() {
+  const auto count = static_cast<size_t>(POP);
+  const auto length = static_cast<size_t>(LEN);
+  curpop = static_cast<Individual**>(std::calloc(count, sizeof(Individual*)));
+  sparepop = static_cast<Individual**>(std::calloc(count, sizeof(Individual*)));
+  sortpop = static_cast<Individual**>(std::calloc(count, sizeof(Individual*)));
+  if (curpop == nullptr || sparepop == nullptr || sortpop == nullptr)
+    fatal("No memory for population");
+  individual_store = static_cast<Individual*>(std::calloc(2 * count, sizeof(Individual)));
+  gene_store = static_cast<char*>(std::calloc(2 * count * length + store_padding, 1));
+  if (gene_store != nullptr) ask_for_huge_pages(gene_store, 2 * count * length);
+  if (individual_store == nullptr || gene_store == nullptr) {
+    char text[64];
+    std::snprintf(text, sizeof text, "No memory to generate population of size %d\n", POP);
+    fatal(text);
+  }
+  for (size_t i = 0; i < count; ++i) {  // genes drawn for curpop[i], then sparepop[i]
+    curpop[i] = newind(&individual_store[2 * i], gene_store + 2 * i * length);
+    sparepop[i] = newind(&individual_store[2 * i + 1], gene_store + (2 * i + 1) * length);
+  }
+}
+
+int32_t score(const char* genes, int16_t length) {
+  int32_t matches = 0;
+  for (int i = 0; i < length && i < target_length; ++i) matches += genes[i] == target[i];
+  return matches;
+}
+
+void evalpop() {
+  constexpr int ahead = 8;  // the individuals lie scattered over the gene store
+  FIT = 0;
+  for (int16_t i = 0; i < POP; ++i) {
+    if (i + ahead < POP) __builtin_prefetch(curpop[i + ahead]->genes);
+    curpop[i]->fitness = score_in_store(curpop[i]->genes, LEN);
+    FIT += curpop[i]->fitness;
+  }
+}
+
+void killpop() {
+  if (curpop != nullptr) warning("Destroying old population...");
+  std::free(curpop);
+  std::free(sparepop);
+  std::free(sortpop);
+  std::free(individual_store);
+  std::free(gene_store);
+  curpop = sparepop = sortpop = nullptr;
+  individual_store = nullptr;
+  gene_store = nullptr;
+  NMU = 0;
+}
+
+const char* refused_setting(const int16_t* variable, int16_t value) {
+  if (variable == &LEN && value < 1) return "LEN must be from 1 to 32767";
+  if (variable == &POP && value < 1) return "POP must be from 1 to 32767";
+  if (variable == &MU && value == 0) return "MU must be from 1 to 32767 or from -32768 to -1";
+  if (variable == &LOWA && static_cast<int8_t>(HIA - value + 1) == 0)
+    return "LOWA must not be HIA + 1 (modulo 256), which leaves no alleles";
+  if (variable == &HIA && static_cast<int8_t>(value - LOWA + 1) == 0)
+    return "HIA must not be LOWA - 1 (modulo 256), which leaves no alleles";
+  return nullptr;
+}

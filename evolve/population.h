@@ -1,0 +1,58 @@
+// The population of strings, its generation cycle and the commands GO and DUMP.
+#pragma once
+#include <cstdint>
+
+struct Individual {
+  int32_t fitness = 0;     // positions at which genes match the target
+  int16_t sort_key = 0;    // random key of the shuffle before crossover
+  char* genes = nullptr;   // LEN alleles, no terminator
+};
+
+// The current population and the space selection copies into; both hold POP
+// references and exchange roles after every selection. None without a population.
+extern Individual** curpop;
+extern Individual** sparepop;
+extern Individual** sortpop;  // scratch of the shuffle's sort, POP entries
+
+constexpr int target_length = 20;
+extern const char target[target_length + 1];
+
+// Building, scoring and destroying the population, with the settings of the moment.
+void genpop();
+void evalpop();
+void killpop();
+int32_t score(const char* genes, int16_t length);
+
+// Fills one individual in place with fitness 0 and LEN new alleles.
+Individual* newind(Individual* individual, char* genes);
+
+// The number of alleles, HIA - LOWA + 1 in 8 bits (negative counts are allowed).
+int8_t allele_count();
+
+// A new allele from one draw: LOWA + draw mod count, reduced to 8 bits.
+char new_allele(int8_t count);
+
+// Why the cycle could not work with this value of the variable, or none.
+const char* refused_setting(const int16_t* variable, int16_t value);
+
+// One generation's steps, in the order a generation runs them.
+void selectpop();
+void copyind(Individual* destination, const Individual* source);
+void crosspop();
+struct CrossSegment {
+  int first = 0;  // first gene exchanged
+  int last = 0;   // last gene exchanged, first <= last < LEN
+};
+CrossSegment draw_segment();  // two draws: the start, then the end
+void cross(Individual* x, Individual* y, CrossSegment segment);
+void mutatepop();
+void mutate(Individual* x);
+void run_generation();  // all four steps and the generation count
+
+// Stable sort of references by sort_key, largest first; scratch holds count entries.
+void sort_by_key(Individual** individuals, Individual** scratch, int count);
+
+// The routines of GO and DUMP.
+void exego(const char* text);
+void exedump(const char* text);
+void printind(const Individual* x);

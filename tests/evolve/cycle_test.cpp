@@ -1,0 +1,203 @@
+// The generation cycle with fixed seeds: selection, shuffle, crossover, mutation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "common/rand.h"
+#include "population_fixture.h"
+
+namespace {
+
+// FIT 385 over POP 100 puts the average at 492; these are the acceptance
+// thresholds v of the fitness values used.
+int32_t layout_fitness(int i) { return i < 40 ? 8 : i < 56 ? 4 : i == 56 ? 1 : 0; }
+int layout_threshold(int32_t fitness) {
+  switch (fitness) {
+    case 8: return 266;  // always passes
+    case 4: return 133;
+    case 1: return 33;
+    default: return 0;   // passes only on a draw mod 256 of 0
+  }
+}
+
+constexpr uint16_t selection_seed = 149;  // its walk meets every threshold's edge
+
+// Genes that tell individual i apart from every other, at every position.
+std::string marked_genes(int i, int16_t length) {
+  std::string genes;
+  for (int k = 0; k < length; ++k) genes += static_cast<char>(i + 100 * (k % 2));
+  return genes;
+}
+
+TEST(Selection, CopiesOnACyclicWalkByThreshold) {
+  for (int16_t length : {1, 10, 16, 100}) {  // copies of short and long genomes alike
+    rebuild(100, length, 1);
+    for (int i = 0; i < 100; ++i) {
+      marked_genes(i, length).copy(curpop[i]->genes, static_cast<size_t>(length));
+      curpop[i]->fitness = layout_fitness(i);
+      sparepop[i]->sort_key = static_cast<int16_t>(1000 + i);
+    }
+    FIT = 385;
+    Individual** const old_spare = sparepop;
+
+    common::srand(selection_seed);
+    std::vector<int> copied;
+    bool edges[4] = {};  // fitness 4 at r 133 and 134, fitness 0 at r 0 and 1
+    for (int i = 0; copied.size() < 100; i = (i + 1) % 100) {
+      const int r = common::rand() % 256;
+      const int32_t fitness = layout_fitness(i);
+      if (fitness == 4 && (r == 133 || r == 134)) edges[r - 133] = true;
+      if (fitness == 0 && r <= 1) edges[2 + r] = true;
+      if (r <= layout_threshold(fitness)) copied.push_back(i);
+    }
+    ASSERT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]) << "seed no longer meets the edges";
+
+    common::srand(selection_seed);
+    selectpop();
+    ASSERT_EQ(curpop, old_spare);
+    for (int j = 0; j < 100; ++j) {
+      EXPECT_EQ(genes_of(curpop[j]), marked_genes(copied[j], length)) << length << " " << j;
+      EXPECT_EQ(curpop[j]->fitness, layout_fitness(copied[j])) << j;
+      EXPECT_EQ(curpop[j]->sort_key, 1000 + j) << "the key is not copied";
+    }
+  }
+}
+
+TEST(Selection, NoFitnessCopiesNothingAndStillExchangesArrays) {
+  rebuild(10, 5, 2, 48, 57);  // digits never match the target
+  ASSERT_EQ(FIT, 0);
+  Individual** const old_cur = curpop;
+  Individual** const old_spare = sparepop;
+  std::vector<std::string> spare_genes;
+  for (int i = 0; i < 10; ++i) spare_genes.push_back(genes_of(sparepop[i]));
+
+  common::srand(9);
+  const int16_t first_draw = common::rand();
+  common::srand(9);
+  selectpop();
+  EXPECT_EQ(curpop, old_spare);
+  EXPECT_EQ(sparepop, old_cur);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(genes_of(curpop[i]), spare_genes[i]);
+  EXPECT_EQ(common::rand(), first_draw) << "selection drew a number";
+
+  // Crossover and mutation still run: with MU 1 the generation draws 10 keys,
+  // 2 for each of 5 pairs and 3 for each mutating individual.
+  MU = 1;
+  common::srand(9);
+  run_generation();
+  EXPECT_EQ(NMU, 10);
+  EXPECT_EQ(GEN, 1);
+  const int16_t after = common::rand();
+  common::srand(9);
+  for (int k = 0; k < 10 + 10 + 30; ++k) common::rand();
+  EXPECT_EQ(after, common::rand());
+}
+
+TEST(Crossover, ShufflesByKeyAndSwapsSegmentsOfPairs) {
+  for (int16_t pop : {5, 6}) {  // with 5 the last individual is not crossed
+    rebuild(pop, 8, 4);
+    std::vector<Individual*> original(curpop, curpop + pop);
+    for (int i = 0; i < pop; ++i) std::fill_n(curpop[i]->genes, 8, static_cast<char>('a' + i));
+
+    common::srand(11);
+    std::vector<int16_t> keys;
+    for (int i = 0; i < pop; ++i) keys.push_back(common::rand());
+    std::vector<int> order(static_cast<size_t>(pop));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] > keys[b]; });
+    std::vector<std::string> expected;
+    for (int i : order) expected.push_back(std::string(8, static_cast<char>('a' + i)));
+    for (size_t k = 0; k + 1 < expected.size(); k += 2) {
+      const int a = common::rand() % 8;
+      const int b = a + common::rand() % (8 - a);
+      for (int g = a; g <= b; ++g) std::swap(expected[k][g], expected[k + 1][g]);
+    }
+
+    common::srand(11);
+    crosspop();
+    for (int i = 0; i < pop; ++i) {
+      EXPECT_EQ(curpop[i], original[order[i]]) << pop << " " << i;
+      EXPECT_EQ(curpop[i]->sort_key, keys[order[i]]);
+      EXPECT_EQ(genes_of(curpop[i]), expected[i]) << pop << " " << i;
+    }
+  }
+}
+
+TEST(Crossover, SingleIndividualDrawsItsKeyOnly) {
+  rebuild(1, 6, 5);
+  const std::string before = genes_of(curpop[0]);
+  common::srand(3);
+  const int16_t key = common::rand();
+  const int16_t next = common::rand();
+  common::srand(3);
+  crosspop();
+  EXPECT_EQ(curpop[0]->sort_key, key);
+  EXPECT_EQ(genes_of(curpop[0]), before);
+  EXPECT_EQ(common::rand(), next);
+}
+
+TEST(Crossover, KeySortIsStableAndLargestFirst) {
+  for (int count : {0, 1, 2, 3, 257, 10000}) {
+    for (int key_range : {2, 50, 32768}) {
+      std::vector<Individual> people(static_cast<size_t>(count));
+      std::vector<Individual*> refs;
+      common::srand(static_cast<uint16_t>(count + key_range));
+      for (Individual& x : people) {
+        x.sort_key = static_cast<int16_t>(common::rand() % key_range);
+        refs.push_back(&x);
+      }
+      std::vector<Individual*> expected = refs;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](const Individual* a, const Individual* b) { return a->sort_key > b->sort_key; });
+      std::vector<Individual*> scratch(refs.size());
+      sort_by_key(refs.data(), scratch.data(), count);
+      EXPECT_EQ(refs, expected) << count << " keys below " << key_range;
+    }
+  }
+}
+
+TEST(Mutation, DivisorTestAndTheTwoDrawsOfAMutation) {
+  for (int16_t mu : {1000, -1000, 7, 1, -1}) {
+    rebuild(1000, 12, 6);
+    MU = mu;
+    std::vector<std::string> expected;
+    for (int i = 0; i < POP; ++i) expected.push_back(genes_of(curpop[i]));
+    common::srand(8);
+    int mutations = 0;
+    for (int i = 0; i < POP; ++i) {
+      if (common::rand() % std::abs(mu) != 0) continue;
+      ++mutations;
+      const int p = common::rand() % 12;
+      expected[i][p] = static_cast<char>('A' + common::rand() % 26);
+    }
+    common::srand(8);
+    mutatepop();
+    EXPECT_EQ(NMU, mutations) << mu;
+    for (int i = 0; i < POP; ++i) EXPECT_EQ(genes_of(curpop[i]), expected[i]) << mu << " " << i;
+  }
+}
+
+TEST(Generation, PopulationReachesTheTarget) {
+  rebuild(100, 20, 2);  // the default settings but LEN
+  int32_t best = 0;
+  int generations = 0;
+  for (; best < 20 && generations < 1000; ++generations) {
+    run_generation();
+    int32_t total = 0;
+    for (int i = 0; i < POP; ++i) {
+      best = std::max(best, curpop[i]->fitness);
+      total += curpop[i]->fitness;
+    }
+    ASSERT_EQ(FIT, total);
+  }
+  EXPECT_EQ(best, 20);
+  EXPECT_EQ(generations, 42);  // this seed's run
+  EXPECT_EQ(GEN, generations);
+  const auto winner = std::find_if(curpop, curpop + POP, [](const Individual* x) { return x->fitness == 20; });
+  ASSERT_NE(winner, curpop + POP);
+  EXPECT_EQ(genes_of(*winner), "HELLOTHEREGRANITEMAN");
+}
+
+}  // namespace

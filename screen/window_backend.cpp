@@ -3,6 +3,7 @@
 #include "screen/window_backend.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +41,18 @@ const char* program_name() { return program_invocation_short_name; }
 // cannot open.
 char exit_hint[512] = {};
 
+// True when standard output and error end up in the same place (a terminal,
+// one log), where the program's own text, written without a line end,
+// would run into the hint.
+bool output_shared() {
+  struct stat out{}, err{};
+  return fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 &&
+         out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 void print_exit_hint() {
   std::fflush(stdout);
-  if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+  if (output_shared()) std::fputc('\n', stderr);
   std::fputs(exit_hint, stderr);
 }
 

@@ -46,6 +46,13 @@ bool open_device() {
     unavailable = true;
     return false;
   }
+  // With no device listed, opening the default one would only make the
+  // sound library complain on standard error.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    unavailable = true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = sample_rate_hz;
   want.format = AUDIO_S16SYS;

@@ -23,12 +23,13 @@
 
 namespace {
 
-// While the program works, the screen is shown and events are read at most
-// 60 times a second, and less often where showing is slow (a software
-// renderer, a virtual display), so that it takes no more than a fiftieth of
-// the time: a drawing shown as it grows runs nearly as fast as one nobody
-// sees. The key-poll path reads the clock only every so many calls.
-constexpr uint64_t shows_per_second = 60;
+// While the program works, events are read 60 times a second, and the
+// screen is shown as often, or less often where showing is slow (a
+// software renderer, a virtual display), so that showing takes no more than
+// a fiftieth of the time: a drawing shown as it grows runs nearly as fast
+// as one nobody sees. The key-poll path reads the clock only every so many
+// calls.
+constexpr uint64_t pumps_per_second = 60;
 constexpr uint64_t show_time_share = 50;
 constexpr uint32_t key_checks_per_clock_read = 32;
 // While a tone plays, waiting for a key wakes this often to close the
@@ -94,7 +95,7 @@ class WindowBackend final : public Backend {
 
  private:
   void destroy();
-  void show_if_due();
+  void service_if_due();
   void pump_events();
   void handle_event(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
@@ -109,7 +110,9 @@ class WindowBackend final : public Backend {
   bool texture_current_ = false;   // the texture holds the screen as of shown_changes_
   uint32_t shown_changes_ = 0;
   bool redraw_wanted_ = false;     // the window was exposed or resized
-  uint64_t next_show_ = 0;  // performance counter time of the next show while working
+  // Performance counter times of the next event read and show while working.
+  uint64_t next_pump_ = 0;
+  uint64_t next_show_ = 0;
   uint32_t key_checks_ = 0;
 };
 
@@ -149,6 +152,7 @@ bool WindowBackend::open_screen() {
     destroy();
     return false;
   }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // crisp pixels at any scale
   SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
   SDL_StopTextInput();  // keys are read by position; no input method pops up
   texture_current_ = false;
@@ -188,31 +192,34 @@ void WindowBackend::wait_for_key() {
     pump_events();
     if (picture_stale()) present();
   }
-  next_show_ = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / shows_per_second;
+  next_pump_ = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / pumps_per_second;
+  next_show_ = next_pump_;
 }
 
 void WindowBackend::before_key_check() {
   if (++key_checks_ < key_checks_per_clock_read) return;
   key_checks_ = 0;
-  show_if_due();
+  service_if_due();
 }
 
-void WindowBackend::drawing_tick() { show_if_due(); }
+void WindowBackend::drawing_tick() { service_if_due(); }
 
 void WindowBackend::beep() {
   if (window_ != nullptr) sound_beep();
 }
 
-void WindowBackend::show_if_due() {
+void WindowBackend::service_if_due() {
   if (window_ == nullptr) return;
   const uint64_t start = SDL_GetPerformanceCounter();
-  if (start < next_show_) return;
+  if (start < next_pump_) return;
+  const uint64_t interval = SDL_GetPerformanceFrequency() / pumps_per_second;
+  next_pump_ = start + interval;
   pump_events();
-  if (picture_stale()) present();
   sound_release_if_done();
+  if (start < next_show_ || !picture_stale()) return;
+  present();
   const uint64_t end = SDL_GetPerformanceCounter();
-  next_show_ = end + std::max(SDL_GetPerformanceFrequency() / shows_per_second,
-                              (end - start) * (show_time_share - 1));
+  next_show_ = end + std::max(interval, (end - start) * (show_time_share - 1));
 }
 
 void WindowBackend::pump_events() {

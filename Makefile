@@ -1,6 +1,8 @@
 # The two commands of the README: make run, make test.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The build's own make runs on its own, without this make's directory messages.
+BUILD_TOOL = env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS
 
 .PHONY: all deps build run test sanitize bench clean
 
@@ -11,7 +13,7 @@ deps:
 
 build: deps
 	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build -j $(JOBS)
+	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
 
 run: build
 	@scripts/run.sh
@@ -22,7 +24,7 @@ test: build
 # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON >/dev/null
-	@cmake --build build-sanitize -j $(JOBS)
+	@$(BUILD_TOOL) cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
 bench: build

@@ -124,12 +124,6 @@ constexpr auto bytes_to = [] {
   return m;
 }();
 
-// The bytes of genes first to last in the word of genes at to at + 7.
-uint64_t segment_bytes(CrossSegment segment, int at) {
-  return bytes_from[static_cast<size_t>(segment.first - at + 8)] &
-         bytes_to[static_cast<size_t>(segment.last - at + 8)];
-}
-
 void swap_bytes(char* p, char* q, uint64_t x, uint64_t y, uint64_t mask) {
   const uint64_t change = (x ^ y) & mask;
   store8(p, x ^ change);
@@ -140,17 +134,24 @@ void swap_bytes(char* p, char* q, uint64_t x, uint64_t y, uint64_t mask) {
 
 namespace {
 
+// The masks of a segment's genes in one of the two words of a short genome.
+struct SegmentMasks {
+  const uint64_t* from = nullptr;  // from[first]: the word's bytes from gene first on
+  const uint64_t* to = nullptr;    // to[last]: its bytes up to gene last
+  explicit SegmentMasks(int at) : from(bytes_from.data() + 8 - at), to(bytes_to.data() + 8 - at) {}
+  uint64_t operator()(CrossSegment segment) const { return from[segment.first] & to[segment.last]; }
+};
+
 // cross for short genomes: no loop whose length a branch would have to guess.
-void cross_short(Individual* x, Individual* y, CrossSegment segment, int length) {
+void cross_short(Individual* x, Individual* y, int tail, uint64_t head_mask, uint64_t tail_mask) {
   char* const p = x->genes;
   char* const q = y->genes;
-  const int tail = length - 8;
   const uint64_t x_head = load8(p);
   const uint64_t y_head = load8(q);
   const uint64_t x_tail = load8(p + tail);
   const uint64_t y_tail = load8(q + tail);
-  swap_bytes(p, q, x_head, y_head, segment_bytes(segment, 0));
-  swap_bytes(p + tail, q + tail, x_tail, y_tail, segment_bytes(segment, tail));
+  swap_bytes(p, q, x_head, y_head, head_mask);
+  swap_bytes(p + tail, q + tail, x_tail, y_tail, tail_mask);
 }
 
 // The segment of two draws: first = draw mod LEN, last = first + draw mod (LEN - first).
@@ -167,7 +168,8 @@ CrossSegment segment_of(int16_t start_draw, int16_t end_draw, Divisor length) {
 
 void cross(Individual* x, Individual* y, CrossSegment segment) {
   if (short_genomes()) {
-    cross_short(x, y, segment, LEN);
+    const int tail = LEN - 8;
+    cross_short(x, y, tail, SegmentMasks(0)(segment), SegmentMasks(tail)(segment));
     return;
   }
   char* p = x->genes + segment.first;
@@ -183,12 +185,17 @@ void cross(Individual* x, Individual* y, CrossSegment segment) {
 
 void crosspop() {
   const int count = POP;
-  int i = 0;
-  draw_while([&](int16_t draw) {
-    curpop[i]->sort_key = draw;
-    return ++i < count;
-  });
-  sort_by_key(curpop, sortpop, count);
+  if (count <= few_keys) {
+    draw_keys_and_sort_few(curpop, sortpop, count);
+    std::swap(curpop, sortpop);  // the old order is scratch now
+  } else {
+    int i = 0;
+    draw_while([&](int16_t draw) {
+      curpop[i]->sort_key = draw;
+      return ++i < count;
+    });
+    sort_by_key(curpop, sortpop, count);
+  }
   // The pairs' segments are drawn a chunk of pairs at a time, two draws a
   // pair, and then exchanged; for large populations a pair's genes are
   // fetched a few pairs ahead of its exchange.
@@ -197,6 +204,8 @@ void crosspop() {
   const Divisor length_divisor = divisor(static_cast<uint32_t>(length));
   const bool is_short = short_genomes();
   const bool fetch = genes_beyond_cache();
+  const SegmentMasks head_masks(0);
+  const SegmentMasks tail_masks(length - 8);
   constexpr int chunk = 64;
   for (int done = 0; done < pairs; done += chunk) {
     const int n = pairs - done < chunk ? pairs - done : chunk;
@@ -206,20 +215,22 @@ void crosspop() {
       draws[drawn] = draw;
       return ++drawn < 2 * n;
     });
-    CrossSegment segments[chunk];
-    for (int k = 0; k < n; ++k) segments[k] = segment_of(draws[2 * k], draws[2 * k + 1], length_divisor);
     Individual* const* const pair = curpop + 2 * done;
+    auto segment = [&](int k) { return segment_of(draws[2 * k], draws[2 * k + 1], length_divisor); };
     if (is_short) {
-      for (int k = 0; k < n; ++k) cross_short(pair[2 * k], pair[2 * k + 1], segments[k], length);
+      for (int k = 0; k < n; ++k) {
+        const CrossSegment s = segment(k);
+        cross_short(pair[2 * k], pair[2 * k + 1], length - 8, head_masks(s), tail_masks(s));
+      }
       continue;
     }
     for (int k = 0; k < n; ++k) {
       if (fetch && k + ahead < n) {
-        const CrossSegment& s = segments[k + ahead];
+        const CrossSegment s = segment(k + ahead);
         prefetch_genes<1>(pair[2 * (k + ahead)]->genes + s.first, s.last - s.first + 1);
         prefetch_genes<1>(pair[2 * (k + ahead) + 1]->genes + s.first, s.last - s.first + 1);
       }
-      cross(pair[2 * k], pair[2 * k + 1], segments[k]);
+      cross(pair[2 * k], pair[2 * k + 1], segment(k));
     }
   }
 }

@@ -78,16 +78,27 @@ struct StoreScorer {
     return static_cast<int32_t>((bits * 0x0101010101010101ull) >> 56);  // their sum, in the top byte
   }
 
-  template <int used_words>
-  int32_t score_all(Individual* const* individuals, int16_t count, bool fetch) const {
+  template <int used_words, bool fetch>
+  int32_t score_all(Individual* const* individuals, int count) const {
     constexpr int ahead = 8;  // the individuals lie scattered over the gene store
     int32_t total = 0;
-    for (int16_t i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
       if (fetch && i + ahead < count) __builtin_prefetch(individuals[i + ahead]->genes);
-      individuals[i]->fitness = score<used_words>(individuals[i]->genes);
-      total += individuals[i]->fitness;
+      Individual* const x = individuals[i];
+      const int32_t fitness = score<used_words>(x->genes);
+      x->fitness = fitness;
+      total += fitness;
     }
     return total;
+  }
+
+  template <bool fetch>
+  int32_t score_all(Individual* const* individuals, int count) const {
+    switch (used) {
+      case 1: return score_all<1, fetch>(individuals, count);
+      case 2: return score_all<2, fetch>(individuals, count);
+      default: return score_all<3, fetch>(individuals, count);
+    }
   }
 };
 
@@ -144,12 +155,7 @@ int32_t score(const char* genes, int16_t length) {
 
 void evalpop() {
   const StoreScorer scorer(LEN);
-  const bool fetch = genes_beyond_cache();
-  switch (scorer.used) {
-    case 1: FIT = scorer.score_all<1>(curpop, POP, fetch); break;
-    case 2: FIT = scorer.score_all<2>(curpop, POP, fetch); break;
-    default: FIT = scorer.score_all<3>(curpop, POP, fetch); break;
-  }
+  FIT = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP) : scorer.score_all<false>(curpop, POP);
 }
 
 void killpop() {

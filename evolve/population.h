@@ -56,6 +56,11 @@ void run_generation();  // all four steps and the generation count
 // Stable sort of references by sort_key, largest first; scratch holds count entries.
 void sort_by_key(Individual** individuals, Individual** scratch, int count);
 
+// The shuffle of up to few_keys individuals in one go: draws their sort keys
+// in order and puts the references, sorted as sort_by_key would, in shuffled.
+constexpr int few_keys = 255;
+void draw_keys_and_sort_few(Individual* const* individuals, Individual** shuffled, int count);
+
 // The routines of GO and DUMP.
 void exego(const char* text);
 void exedump(const char* text);

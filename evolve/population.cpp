@@ -59,23 +59,27 @@ constexpr uint64_t first_bytes(int n) {
 struct StoreScorer {
   static constexpr int words = (target_length + 7) / 8;
   int used = 0;                 // words that hold genes
+  int32_t scored = 0;           // positions compared: LEN, at most target_length
   uint64_t masks[words] = {};   // top bit of each byte holding a gene
 
   explicit StoreScorer(int16_t length) {
     const int n = length < target_length ? length : target_length;
+    scored = n;
     used = (n + 7) / 8;
     for (int w = 0; w < used; ++w) masks[w] = first_bytes(n - 8 * w);
   }
 
+  // Counts the positions that differ, a byte's top bit set where the
+  // difference is not zero, and takes them from the positions scored.
   template <int used_words>
   int32_t score(const char* genes) const {
     constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
-    uint64_t bits = 0;  // one bit per matching byte, at its bottom: up to 3 a byte
+    uint64_t bits = 0;  // one bit per differing byte, at its bottom: up to 3 a byte
     for (int w = 0; w < used_words; ++w) {
       const uint64_t x = load8(genes + 8 * w) ^ load8(padded_target + 8 * w);
-      bits += (~(((x & low7) + low7) | x) & masks[w]) >> 7;
+      bits += ((((x & low7) + low7) | x) & masks[w]) >> 7;
     }
-    return static_cast<int32_t>((bits * 0x0101010101010101ull) >> 56);  // their sum, in the top byte
+    return scored - static_cast<int32_t>((bits * 0x0101010101010101ull) >> 56);  // their sum, in the top byte
   }
 
   template <int used_words, bool fetch>

@@ -30,7 +30,8 @@ void bucket_starts(uint8_t* counts, int n) {  // n a multiple of 8
   }
 }
 
-// Up to few_keys references sorted as words holding 32767 - key above the
+// Up to few_keys references sorted as words holding 32767 - key (a draw, 0 to
+// 32767, so its low 15 bits inverted) above the
 // reference's index, so that ascending words are descending keys with equal
 // keys in their old order; two stable counting passes, the key's low 8 bits
 // and then its high 7, order them.
@@ -43,7 +44,7 @@ struct FewKeyCounts {
 };
 
 uint32_t counted_word(FewKeyCounts& counts, int index, int16_t key) {
-  const uint32_t word = (32767u - static_cast<uint32_t>(key)) << index_bits | static_cast<uint32_t>(index);
+  const uint32_t word = (static_cast<uint32_t>(key) ^ 32767u) << index_bits | static_cast<uint32_t>(index);
   ++counts.low[(word >> index_bits) & 255u];
   ++counts.high[word >> (index_bits + 8)];
   return word;

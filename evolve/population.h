@@ -56,7 +56,7 @@ void run_generation();  // all four steps and the generation count
 // Stable sort of references by sort_key, largest first; scratch holds count entries.
 void sort_by_key(Individual** individuals, Individual** scratch, int count);
 
-// The shuffle of up to few_keys individuals in one go: draws their sort keys
+// The shuffle of 1 to few_keys individuals in one go: draws their sort keys
 // in order and puts the references, sorted as sort_by_key would, in shuffled.
 constexpr int few_keys = 255;
 void draw_keys_and_sort_few(Individual* const* individuals, Individual** shuffled, int count);

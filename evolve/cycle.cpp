@@ -1,30 +1,40 @@
 // One generation: selection, crossover, mutation and scoring; the command GO.
-#include <algorithm>
+#include <array>
+#include <bit>  // std::endian
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "common/rand.h"
 #include "evolve/decimal.h"
+#include "evolve/draws.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 
-void copyind(Individual* destination, const Individual* source) {
-  const auto length = static_cast<size_t>(LEN);
-  if (length >= 8 && length <= 16) {  // short genomes (LEN 10 at start-up): two overlapping words
-    uint64_t head = 0;
-    uint64_t tail = 0;
-    std::memcpy(&head, source->genes, 8);
-    std::memcpy(&tail, source->genes + length - 8, 8);
-    std::memcpy(destination->genes, &head, 8);
-    std::memcpy(destination->genes + length - 8, &tail, 8);
-  } else {
-    std::memcpy(destination->genes, source->genes, length);
-  }
-  destination->fitness = source->fitness;  // the sort key stays
+namespace {
+
+// Genomes of 8 to 16 genes (LEN 10 at start-up) are handled as two
+// overlapping words, the first eight genes and the last eight.
+bool short_genomes() { return LEN >= 8 && LEN <= 16; }
+
+uint64_t load8(const char* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return word;
 }
 
-namespace {
+void store8(char* p, uint64_t word) { std::memcpy(p, &word, 8); }
+
+void copy_short(Individual* destination, const Individual* source, size_t length) {
+  const char* const from = source->genes;
+  char* const to = destination->genes;
+  const uint64_t head = load8(from);
+  const uint64_t tail = load8(from + length - 8);
+  store8(to, head);
+  store8(to + length - 8, tail);
+  destination->fitness = source->fitness;  // the sort key stays
+}
 
 constexpr int ahead = 4;  // individuals prefetched ahead of the one worked on
 
@@ -35,6 +45,15 @@ void prefetch_genes(const char* genes, int length) {
 
 }  // namespace
 
+void copyind(Individual* destination, const Individual* source) {
+  if (short_genomes()) {
+    copy_short(destination, source, static_cast<size_t>(LEN));
+    return;
+  }
+  std::memcpy(destination->genes, source->genes, static_cast<size_t>(LEN));
+  destination->fitness = source->fitness;  // the sort key stays
+}
+
 void selectpop() {
   // v = 128 x fitness / mean fitness, both divisions truncated in 32 bits.
   // A fitness is a score, from 0 to target_length.
@@ -42,93 +61,177 @@ void selectpop() {
   if (average != 0) {
     // The draws do not depend on the copies, so the walk first picks all the
     // sources (into the sort's scratch, free until the shuffle) and the copies
-    // follow with the next ones already on their way from memory.
+    // follow, for large populations with the next ones already on their way.
     Individual** const chosen = sortpop;
-    uint32_t threshold[target_length + 1] = {};  // v for every fitness score can give
-    for (uint32_t f = 0; f <= target_length; ++f) threshold[f] = f * 16384u / average;
-    int16_t i = 0;
-    for (int16_t j = 0; j < POP;) {  // walks round and round from index 0
-      Individual* x = curpop[i];
-      const auto r = static_cast<uint32_t>(common::rand() % 256);
-      chosen[j] = x;  // kept only when it passes: half the draws do, no branch guesses that
-      j = static_cast<int16_t>(j + (r <= threshold[x->fitness]));
-      i = static_cast<int16_t>(i + 1 == POP ? 0 : i + 1);
-    }
-    for (int j = 0; j < POP; ++j) {
-      if (j + ahead < POP) {
-        prefetch_genes<0>(chosen[j + ahead]->genes, LEN);
-        prefetch_genes<1>(sparepop[j + ahead]->genes, LEN);
+    Individual* const* const from = curpop;
+    Individual* const* const to = sparepop;
+    const int count = POP;
+    Individual* const* at = from;
+    Individual** kept = chosen;
+    draw_while([&](int16_t draw) {  // walks round and round from index 0
+      Individual* const x = *at;
+      const auto r = static_cast<uint32_t>(draw % 256);
+      *kept = x;  // kept only when it passes: half the draws do, no branch guesses that
+      // r <= v, v = 16384 x fitness / average truncated, is r x average <= 16384 x fitness.
+      kept += r * average <= static_cast<uint32_t>(x->fitness) * 16384u;
+      at = at + 1 == from + count ? from : at + 1;
+      return kept != chosen + count;
+    });
+    const auto length = static_cast<size_t>(LEN);
+    if (short_genomes()) {
+      for (int k = 0; k < count; ++k) copy_short(to[k], chosen[k], length);
+    } else {
+      const bool fetch = genes_beyond_cache();
+      for (int k = 0; k < count; ++k) {
+        if (fetch && k + ahead < count) {
+          prefetch_genes<0>(chosen[k + ahead]->genes, LEN);
+          prefetch_genes<1>(to[k + ahead]->genes, LEN);
+        }
+        copyind(to[k], chosen[k]);
       }
-      copyind(sparepop[j], chosen[j]);
     }
   }
   std::swap(curpop, sparepop);  // also when nothing was copied
 }
 
-void sort_by_key(Individual** individuals, Individual** scratch, int count) {
-  // Keys are draws, 0 to 32767. Two stable counting passes, the low 8 bits and
-  // then the high 7; buckets run from the largest digit down, so that equal
-  // keys keep their order, as std::stable_sort would.
-  uint32_t low[256] = {};
-  uint32_t high[128] = {};
-  auto low_bucket = [](const Individual* x) {
-    return 255u - (static_cast<uint32_t>(x->sort_key) & 0xffu);
-  };
-  auto high_bucket = [](const Individual* x) {
-    return 127u - (static_cast<uint32_t>(x->sort_key) >> 8);
-  };
-  for (int i = 0; i < count; ++i) {
-    ++low[low_bucket(individuals[i])];
-    ++high[high_bucket(individuals[i])];
+namespace {
+
+// m of divisor(d) at index d, for the second draw of a segment: mod LEN - first.
+constexpr auto segment_divisors = [] {
+  std::array<uint32_t, 32768> m{};
+  for (uint32_t d = 1; d < m.size(); ++d) m[d] = divisor(d).m;
+  return m;
+}();
+
+// Memory bytes from byte q on, or up to byte q, of a word read with load8, for
+// q from -8 to 15 at index q + 8: the byte masks of segments in short genomes.
+constexpr uint64_t byte_mask(int lo, int hi) {  // bytes lo to hi, any range
+  uint64_t mask = 0;
+  for (int b = 0; b < 8; ++b) {
+    if (b < lo || b > hi) continue;
+    mask |= uint64_t{0xff} << (std::endian::native == std::endian::little ? 8 * b : 56 - 8 * b);
   }
-  uint32_t start = 0;
-  for (uint32_t& n : low) start += std::exchange(n, start);
-  start = 0;
-  for (uint32_t& n : high) start += std::exchange(n, start);
-  for (int i = 0; i < count; ++i) scratch[low[low_bucket(individuals[i])]++] = individuals[i];
-  for (int i = 0; i < count; ++i) individuals[high[high_bucket(scratch[i])]++] = scratch[i];
+  return mask;
+}
+constexpr auto bytes_from = [] {
+  std::array<uint64_t, 24> m{};
+  for (int q = -8; q < 16; ++q) m[q + 8] = byte_mask(q, 7);
+  return m;
+}();
+constexpr auto bytes_to = [] {
+  std::array<uint64_t, 24> m{};
+  for (int q = -8; q < 16; ++q) m[q + 8] = byte_mask(0, q);
+  return m;
+}();
+
+void swap_bytes(char* p, char* q, uint64_t x, uint64_t y, uint64_t mask) {
+  const uint64_t change = (x ^ y) & mask;
+  store8(p, x ^ change);
+  store8(q, y ^ change);
 }
 
-CrossSegment draw_segment() {
+}  // namespace
+
+namespace {
+
+// The masks of a segment's genes in one of the two words of a short genome.
+struct SegmentMasks {
+  const uint64_t* from = nullptr;  // from[first]: the word's bytes from gene first on
+  const uint64_t* to = nullptr;    // to[last]: its bytes up to gene last
+  explicit SegmentMasks(int at) : from(bytes_from.data() + 8 - at), to(bytes_to.data() + 8 - at) {}
+  uint64_t operator()(CrossSegment segment) const { return from[segment.first] & to[segment.last]; }
+};
+
+// cross for short genomes: no loop whose length a branch would have to guess.
+void cross_short(Individual* x, Individual* y, int tail, uint64_t head_mask, uint64_t tail_mask) {
+  char* const p = x->genes;
+  char* const q = y->genes;
+  const uint64_t x_head = load8(p);
+  const uint64_t y_head = load8(q);
+  const uint64_t x_tail = load8(p + tail);
+  const uint64_t y_tail = load8(q + tail);
+  swap_bytes(p, q, x_head, y_head, head_mask);
+  swap_bytes(p + tail, q + tail, x_tail, y_tail, tail_mask);
+}
+
+// The segment of two draws: first = draw mod LEN, last = first + draw mod (LEN - first).
+CrossSegment segment_of(int16_t start_draw, int16_t end_draw, Divisor length) {
   CrossSegment segment;
-  segment.first = common::rand() % LEN;
-  segment.last = segment.first + common::rand() % (LEN - segment.first);
+  segment.first = static_cast<int>(remainder(static_cast<uint32_t>(start_draw), length));
+  const uint32_t rest = length.d - static_cast<uint32_t>(segment.first);
+  segment.last = segment.first +
+                 static_cast<int>(remainder(static_cast<uint32_t>(end_draw), {rest, segment_divisors[rest]}));
   return segment;
 }
 
+}  // namespace
+
 void cross(Individual* x, Individual* y, CrossSegment segment) {
+  if (short_genomes()) {
+    const int tail = LEN - 8;
+    cross_short(x, y, tail, SegmentMasks(0)(segment), SegmentMasks(tail)(segment));
+    return;
+  }
   char* p = x->genes + segment.first;
   char* q = y->genes + segment.first;
   auto n = static_cast<size_t>(segment.last - segment.first + 1);  // both ends included
   for (; n >= 8; n -= 8, p += 8, q += 8) {
-    uint64_t u = 0;
-    uint64_t w = 0;
-    std::memcpy(&u, p, 8);
-    std::memcpy(&w, q, 8);
-    std::memcpy(p, &w, 8);
-    std::memcpy(q, &u, 8);
+    const uint64_t u = load8(p);
+    store8(p, load8(q));
+    store8(q, u);
   }
   for (; n > 0; --n) std::swap(*p++, *q++);
 }
 
 void crosspop() {
-  for (int16_t i = 0; i < POP; ++i) curpop[i]->sort_key = common::rand();
-  sort_by_key(curpop, sortpop, POP);
-  // Each pair's segment is drawn a few pairs ahead of its exchange, in the same
-  // order of draws, so that its genes can be fetched while others are crossed.
-  const int pairs = POP / 2;  // with an odd POP the last one is not crossed
-  CrossSegment pending[ahead];
-  auto draw_and_fetch = [&](int k) {
-    pending[k % ahead] = draw_segment();
-    const CrossSegment& s = pending[k % ahead];
-    prefetch_genes<1>(curpop[2 * k]->genes + s.first, s.last - s.first + 1);
-    prefetch_genes<1>(curpop[2 * k + 1]->genes + s.first, s.last - s.first + 1);
-  };
-  for (int k = 0; k < pairs && k < ahead; ++k) draw_and_fetch(k);
-  for (int k = 0; k < pairs; ++k) {
-    const CrossSegment segment = pending[k % ahead];
-    if (k + ahead < pairs) draw_and_fetch(k + ahead);
-    cross(curpop[2 * k], curpop[2 * k + 1], segment);
+  const int count = POP;
+  if (count <= few_keys) {
+    draw_keys_and_sort_few(curpop, sortpop, count);
+    std::swap(curpop, sortpop);  // the old order is scratch now
+  } else {
+    int i = 0;
+    draw_while([&](int16_t draw) {
+      curpop[i]->sort_key = draw;
+      return ++i < count;
+    });
+    sort_by_key(curpop, sortpop, count);
+  }
+  // The pairs' segments are drawn a chunk of pairs at a time, two draws a
+  // pair, and then exchanged; for large populations a pair's genes are
+  // fetched a few pairs ahead of its exchange.
+  const int pairs = count / 2;  // with an odd POP the last one is not crossed
+  const int length = LEN;
+  const Divisor length_divisor = divisor(static_cast<uint32_t>(length));
+  const bool is_short = short_genomes();
+  const bool fetch = genes_beyond_cache();
+  const SegmentMasks head_masks(0);
+  const SegmentMasks tail_masks(length - 8);
+  constexpr int chunk = 64;
+  for (int done = 0; done < pairs; done += chunk) {
+    const int n = pairs - done < chunk ? pairs - done : chunk;
+    int16_t draws[2 * chunk];
+    int drawn = 0;
+    draw_while([&](int16_t draw) {
+      draws[drawn] = draw;
+      return ++drawn < 2 * n;
+    });
+    Individual* const* const pair = curpop + 2 * done;
+    auto segment = [&](int k) { return segment_of(draws[2 * k], draws[2 * k + 1], length_divisor); };
+    if (is_short) {
+      for (int k = 0; k < n; ++k) {
+        const CrossSegment s = segment(k);
+        cross_short(pair[2 * k], pair[2 * k + 1], length - 8, head_masks(s), tail_masks(s));
+      }
+      continue;
+    }
+    for (int k = 0; k < n; ++k) {
+      if (fetch && k + ahead < n) {
+        const CrossSegment s = segment(k + ahead);
+        prefetch_genes<1>(pair[2 * (k + ahead)]->genes + s.first, s.last - s.first + 1);
+        prefetch_genes<1>(pair[2 * (k + ahead) + 1]->genes + s.first, s.last - s.first + 1);
+      }
+      cross(pair[2 * k], pair[2 * k + 1], segment(k));
+    }
   }
 }
 
@@ -138,10 +241,15 @@ void mutate(Individual* x) {
 }
 
 void mutatepop() {
-  for (int16_t i = 0; i < POP; ++i) {
-    if (common::rand() % MU != 0) continue;  // a negative MU acts as its absolute value
+  const Divisor mu = divisor(static_cast<uint32_t>(std::abs(MU)));  // a negative MU acts as its absolute value
+  const int count = POP;
+  int i = 0;
+  while (i < count) {
+    // Draws until an individual mutates, which takes two more draws of its own.
+    draw_while([&](int16_t draw) { return !divides(mu, static_cast<uint32_t>(draw)) && ++i < count; });
+    if (i == count) break;
     NMU = static_cast<int16_t>(NMU + 1);
-    mutate(curpop[i]);
+    mutate(curpop[i++]);
   }
 }
 

@@ -53,28 +53,73 @@ constexpr uint64_t first_bytes(int n) {
     return tops & ~(~uint64_t{0} >> (8 * n));
 }
 
-// score for a gene block inside the store, eight positions at a time: a
-// position matches where the difference of the two words has a zero byte.
-int32_t score_in_store(const char* genes, int16_t length) {
-  constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
-  const int n = length < target_length ? length : target_length;
-  int32_t matches = 0;
-  for (int at = 0; at < n; at += 8) {
-    const uint64_t x = load8(genes + at) ^ load8(padded_target + at);
-    const uint64_t zero_tops = ~(((x & low7) + low7) | x | low7);
-    // One bit per matching byte, at its bottom; the multiplication sums them in the top byte.
-    matches += static_cast<int32_t>((((zero_tops & first_bytes(n - at)) >> 7) * 0x0101010101010101ull) >> 56);
+// score for gene blocks inside the store, eight positions a word: a position
+// matches where the difference of the two words has a zero byte. The words
+// and their masks are fixed by LEN, so they are worked out once for a population.
+struct StoreScorer {
+  static constexpr int words = (target_length + 7) / 8;
+  int used = 0;                 // words that hold genes
+  int32_t scored = 0;           // positions compared: LEN, at most target_length
+  uint64_t masks[words] = {};   // top bit of each byte holding a gene
+
+  explicit StoreScorer(int16_t length) {
+    const int n = length < target_length ? length : target_length;
+    scored = n;
+    used = (n + 7) / 8;
+    for (int w = 0; w < used; ++w) masks[w] = first_bytes(n - 8 * w);
   }
-  return matches;
-}
+
+  // Counts the positions that differ, a byte's top bit set where the
+  // difference is not zero, and takes them from the positions scored.
+  template <int used_words>
+  int32_t score(const char* genes) const {
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+    uint64_t bits = 0;  // one bit per differing byte, at its bottom: up to 3 a byte
+    for (int w = 0; w < used_words; ++w) {
+      const uint64_t x = load8(genes + 8 * w) ^ load8(padded_target + 8 * w);
+      bits += ((((x & low7) + low7) | x) & masks[w]) >> 7;
+    }
+    return scored - static_cast<int32_t>((bits * 0x0101010101010101ull) >> 56);  // their sum, in the top byte
+  }
+
+  template <int used_words, bool fetch>
+  int32_t score_all(Individual* const* individuals, int count) const {
+    constexpr int ahead = 8;  // the individuals lie scattered over the gene store
+    int32_t total = 0;
+    for (int i = 0; i < count; ++i) {
+      if (fetch && i + ahead < count) __builtin_prefetch(individuals[i + ahead]->genes);
+      Individual* const x = individuals[i];
+      const int32_t fitness = score<used_words>(x->genes);
+      x->fitness = fitness;
+      total += fitness;
+    }
+    return total;
+  }
+
+  template <bool fetch>
+  int32_t score_all(Individual* const* individuals, int count) const {
+    switch (used) {
+      case 1: return score_all<1, fetch>(individuals, count);
+      case 2: return score_all<2, fetch>(individuals, count);
+      default: return score_all<3, fetch>(individuals, count);
+    }
+  }
+};
 
 }  // namespace
 
+bool genes_beyond_cache() {
+  constexpr size_t cached_gene_bytes = size_t{1} << 15;
+  return static_cast<size_t>(POP) * static_cast<size_t>(LEN) > cached_gene_bytes;
+}
+
 int8_t allele_count() { return static_cast<int8_t>(HIA - LOWA + 1); }
 
-char new_allele(int8_t count) {
-  return static_cast<char>(static_cast<uint8_t>(LOWA + common::rand() % count));
+char allele_of(int16_t draw, int8_t count) {
+  return static_cast<char>(static_cast<uint8_t>(LOWA + draw % count));
 }
+
+char new_allele(int8_t count) { return allele_of(common::rand(), count); }
 
 Individual* newind(Individual* individual, char* genes) {
   individual->fitness = 0;
@@ -113,13 +158,8 @@ int32_t score(const char* genes, int16_t length) {
 }
 
 void evalpop() {
-  constexpr int ahead = 8;  // the individuals lie scattered over the gene store
-  FIT = 0;
-  for (int16_t i = 0; i < POP; ++i) {
-    if (i + ahead < POP) __builtin_prefetch(curpop[i + ahead]->genes);
-    curpop[i]->fitness = score_in_store(curpop[i]->genes, LEN);
-    FIT += curpop[i]->fitness;
-  }
+  const StoreScorer scorer(LEN);
+  FIT = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP) : scorer.score_all<false>(curpop, POP);
 }
 
 void killpop() {

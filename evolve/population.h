@@ -26,11 +26,16 @@ int32_t score(const char* genes, int16_t length);
 // Fills one individual in place with fitness 0 and LEN new alleles.
 Individual* newind(Individual* individual, char* genes);
 
+// Whether an array's genes outgrow the cache, so that the cycle's steps
+// fetch the individuals ahead of their work; below, that only costs time.
+bool genes_beyond_cache();
+
 // The number of alleles, HIA - LOWA + 1 in 8 bits (negative counts are allowed).
 int8_t allele_count();
 
-// A new allele from one draw: LOWA + draw mod count, reduced to 8 bits.
-char new_allele(int8_t count);
+// The allele a draw gives: LOWA + draw mod count, reduced to 8 bits.
+char allele_of(int16_t draw, int8_t count);
+char new_allele(int8_t count);  // the allele of the next draw
 
 // Why the cycle could not work with this value of the variable, or none.
 const char* refused_setting(const int16_t* variable, int16_t value);
@@ -43,7 +48,6 @@ struct CrossSegment {
   int first = 0;  // first gene exchanged
   int last = 0;   // last gene exchanged, first <= last < LEN
 };
-CrossSegment draw_segment();  // two draws: the start, then the end
 void cross(Individual* x, Individual* y, CrossSegment segment);
 void mutatepop();
 void mutate(Individual* x);
@@ -51,6 +55,11 @@ void run_generation();  // all four steps and the generation count
 
 // Stable sort of references by sort_key, largest first; scratch holds count entries.
 void sort_by_key(Individual** individuals, Individual** scratch, int count);
+
+// The shuffle of 1 to few_keys individuals in one go: draws their sort keys
+// in order and puts the references, sorted as sort_by_key would, in shuffled.
+constexpr int few_keys = 255;
+void draw_keys_and_sort_few(Individual* const* individuals, Individual** shuffled, int count);
 
 // The routines of GO and DUMP.
 void exego(const char* text);

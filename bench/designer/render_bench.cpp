@@ -1,7 +1,12 @@
 // Draw and Paint on the headless backend, untraced, as the key loop runs them.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "designer/design.h"
+#include "designer/designer.h"
 #include "designer/full_design.h"
 #include "designer/program.h"
 #include "designer/render.h"
@@ -42,6 +47,40 @@ void draw(benchmark::State& state, void (*load)()) {
 }
 
 void BM_DrawFullDesign(benchmark::State& state) { draw(state, load_full_design); }
+
+// The largest design as the keys build it, through the program's own key
+// loop: the script without its final Draw.
+void build_from_keys() {
+  std::ifstream in(LARGEST_DESIGN_KEYS);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string keys = text.str();
+  const size_t draw = keys.find_last_of("dD");
+  if (draw != std::string::npos) keys.erase(draw);
+  run_headless(designer_main, keys);
+}
+
+void BM_DrawKeyBuiltDesign(benchmark::State& state) {
+  reset_designer();
+  build_from_keys();
+  if (design.part_count != max_parts || design.point_count != max_points) {
+    state.SkipWithError("the key script did not build 19 parts and 19 vertices");
+    return;
+  }
+  start_headless({});
+  set_trace(nullptr);
+  set_video_mode(video_mode_vga);
+  clear_screen(clear_whole_screen);
+  set_clip_region(0, 0, 639, 479);
+  const PartMatrix& m = design.matrices[0];
+  for (auto _ : state) {
+    set_color(design.colors[1][0]);
+    draw_fractal(m.a, m.b, m.c, m.d, design.parts[0].move_x, design.parts[0].move_y,
+                 design.level_count);
+  }
+  state.counters["outlines/s"] = benchmark::Counter(
+      static_cast<double>(outline_count() * state.iterations()), benchmark::Counter::kIsRate);
+}
 void BM_DrawDefaultTree(benchmark::State& state) { draw(state, nullptr); }
 
 // The poll Draw makes once per outline, as many times as the full design has outlines.
@@ -76,6 +115,7 @@ void BM_PaintFullDesign(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawFullDesign)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawKeyBuiltDesign)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DrawDefaultTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyPolls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDefaultTree)->Unit(benchmark::kMicrosecond);

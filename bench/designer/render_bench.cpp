@@ -60,27 +60,8 @@ void build_from_keys() {
   run_headless(designer_main, keys);
 }
 
-void BM_DrawKeyBuiltDesign(benchmark::State& state) {
-  reset_designer();
-  build_from_keys();
-  if (design.part_count != max_parts || design.point_count != max_points) {
-    state.SkipWithError("the key script did not build 19 parts and 19 vertices");
-    return;
-  }
-  start_headless({});
-  set_trace(nullptr);
-  set_video_mode(video_mode_vga);
-  clear_screen(clear_whole_screen);
-  set_clip_region(0, 0, 639, 479);
-  const PartMatrix& m = design.matrices[0];
-  for (auto _ : state) {
-    set_color(design.colors[1][0]);
-    draw_fractal(m.a, m.b, m.c, m.d, design.parts[0].move_x, design.parts[0].move_y,
-                 design.level_count);
-  }
-  state.counters["outlines/s"] = benchmark::Counter(
-      static_cast<double>(outline_count() * state.iterations()), benchmark::Counter::kIsRate);
-}
+// The test of the script checks that it builds 19 parts and 19 vertices.
+void BM_DrawKeyBuiltDesign(benchmark::State& state) { draw(state, build_from_keys); }
 void BM_DrawDefaultTree(benchmark::State& state) { draw(state, nullptr); }
 
 // The poll Draw makes once per outline, as many times as the full design has outlines.

@@ -141,19 +141,7 @@ TEST(Crossover, SingleIndividualDrawsItsKeyOnly) {
 TEST(Crossover, KeySortIsStableAndLargestFirst) {
   for (int count : {0, 1, 2, 3, 257, 10000}) {
     for (int key_range : {2, 50, 32768}) {
-      std::vector<Individual> people(static_cast<size_t>(count));
-      std::vector<Individual*> refs;
-      common::srand(static_cast<uint16_t>(count + key_range));
-      for (Individual& x : people) {
-        x.sort_key = static_cast<int16_t>(common::rand() % key_range);
-        refs.push_back(&x);
-      }
-      std::vector<Individual*> expected = refs;
-      std::stable_sort(expected.begin(), expected.end(),
-                       [](const Individual* a, const Individual* b) { return a->sort_key > b->sort_key; });
-      std::vector<Individual*> scratch(refs.size());
-      sort_by_key(refs.data(), scratch.data(), count);
-      EXPECT_EQ(refs, expected) << count << " keys below " << key_range;
+      expect_key_sort_is_stable(count, key_range, static_cast<uint16_t>(count + key_range));
     }
   }
 }

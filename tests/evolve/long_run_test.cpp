@@ -77,20 +77,7 @@ TEST(LongRun, StateAfterManyGenerationsIsUnchanged) {
 TEST(LongRun, ShuffleAroundTheSmallPopulationLimit) {
   for (int count : {100, few_keys - 1, few_keys, few_keys + 1}) {
     for (int key_range : {3, 32768}) {
-      std::vector<Individual> people(static_cast<size_t>(count));
-      std::vector<Individual*> refs;
-      common::srand(static_cast<uint16_t>(count * 7 + key_range));
-      for (Individual& x : people) {
-        x.sort_key = static_cast<int16_t>(common::rand() % key_range);
-        refs.push_back(&x);
-      }
-      std::vector<Individual*> expected = refs;
-      std::stable_sort(expected.begin(), expected.end(),
-                       [](const Individual* a, const Individual* b) { return a->sort_key > b->sort_key; });
-      std::vector<Individual*> scratch(refs.size());
-      std::vector<Individual*> sorted = refs;
-      sort_by_key(sorted.data(), scratch.data(), count);
-      EXPECT_EQ(sorted, expected) << count << " keys below " << key_range;
+      expect_key_sort_is_stable(count, key_range, static_cast<uint16_t>(count * 7 + key_range));
     }
   }
 }

@@ -11,18 +11,20 @@
 
 #include "screen/memory_screen.h"
 
-bool write_screen_png(const char* path) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "Cannot write %s: %s\n", path, std::strerror(errno));
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// libpng reports through its error callback; the callers say what failed.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool write_screen_png_to(std::FILE* file) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
-    std::fprintf(stderr, "Cannot write %s: out of memory\n", path);
+    errno = ENOMEM;
     return false;
   }
   uint8_t rgb[screen_color_count][3];
@@ -50,7 +52,21 @@ bool write_screen_png(const char* path) {
     }
     png_write_end(png, nullptr);
   }
+  const int saved_errno = errno;
   png_destroy_write_struct(&png, &info);
+  if (ok && std::fflush(file) != 0) return false;
+  if (ok && std::ferror(file)) ok = false;
+  errno = saved_errno;
+  return ok;
+}
+
+bool write_screen_png(const char* path) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", path, std::strerror(errno));
+    return false;
+  }
+  bool ok = write_screen_png_to(file);
   if (std::fclose(file) != 0) ok = false;
   if (!ok) std::fprintf(stderr, "Cannot write %s\n", path);
   return ok;

@@ -10,9 +10,7 @@
 #include "screen/headless.h"
 #include "screen/png_writer.h"
 #include "triangle/triangle.h"
-#ifdef REPLAY_HAS_DESIGNER
 #include "designer/designer.h"
-#endif
 
 namespace {
 
@@ -22,9 +20,7 @@ struct Program {
 };
 
 constexpr Program programs[] = {
-#ifdef REPLAY_HAS_DESIGNER
     {"designer", designer_main},
-#endif
     {"triangle", triangle_main},
 };
 

@@ -1,34 +1,54 @@
-# The two commands of the README: make run, make test.
+# The two commands of the README, make run and make test, and the others.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
 # The build's own make runs on its own, without this make's directory messages.
 BUILD_TOOL = env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS
 
-.PHONY: all deps build run test sanitize bench clean
+.PHONY: all run test sanitize bench package install clean
 
-all: build
+all: test
 
-deps:
-	@scripts/deps.sh
+# Only designer and what it needs. A new build folder is configured without
+# tests, so that running needs no test tools; make test turns them on.
+run:
+	@scripts/deps.sh run
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
+	@$(BUILD_TOOL) cmake --build build --target designer -j $(JOBS)
+	@exec build/bin/designer
 
-build: deps
-	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+test:
+	@scripts/deps.sh test
+	@cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=ON >/dev/null
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
-
-run: build
-	@scripts/run.sh
-
-test: build
 	@cd build && ctest --output-on-failure -j $(JOBS)
 
 # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON >/dev/null
+sanitize:
+	@scripts/deps.sh test
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 	@$(BUILD_TOOL) cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	@for b in build/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+bench:
+	@scripts/deps.sh bench
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) -DARBORIA_BENCH=ON >/dev/null
+	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
+	@for b in build/bin/bench_*; do "$$b" || exit 1; done
+
+# build-package/arboria_VERSION_ARCH.deb, from a release build without tests.
+package:
+	@scripts/deps.sh package
+	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@$(BUILD_TOOL) cmake --build build-package -j $(JOBS)
+	@cd build-package && cpack -G DEB
+
+install:
+	@scripts/deps.sh run
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
+	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
+	@cmake --install build --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-package

@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs and the machine lacks.
+# Installs the Debian packages that a make target needs and the machine lacks.
+# Usage: scripts/deps.sh [run|test|bench|package]...   (no target: run)
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev
-  xvfb xdotool x11-apps imagemagick
-  clang libclang-rt-dev valgrind
-)
+# To build and run the programs.
+run=(g++ cmake make pkg-config libpng-dev libsdl2-dev)
+# To build and run every test: GoogleTest; Xvfb, xdotool and ImageMagick's import for the window
+# tests; clang's libFuzzer for the fuzz test; the validators of the installed files and of the
+# package.
+test=("${run[@]}" libgtest-dev xvfb xdotool imagemagick clang libclang-rt-dev
+      desktop-file-utils appstream groff-base man-db dpkg-dev lintian)
+bench=("${run[@]}" libbenchmark-dev)
+package=("${run[@]}" dpkg-dev)
+
+targets=("$@")
+[[ ${#targets[@]} -eq 0 ]] && targets=(run)
+packages=()
+for target in "${targets[@]}"; do
+  case $target in
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    *) echo "deps.sh: unknown target '$target' (run, test, bench or package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Checks of the installed tree and of the Debian package, one check per call:
+#   install_checks.sh CHECK SOURCE_DIR BUILD_DIR WORK_DIR
+# install and package prepare WORK_DIR/prefix and WORK_DIR/package; the other
+# checks read what they left there.
+set -euo pipefail
+check=$1
+src=$2
+build=$3
+work=$4
+prefix=$work/prefix
+manifest=$src/tests/install/installed_files.txt
+programs=(designer triangle evolve replay)
+version=$(sed -n 's/^inline constexpr char arboria_version\[\] = "\(.*\)";$/\1/p' \
+  "$build/generated/common/version.h")
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+case $check in
+  install)
+    rm -rf "$prefix"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    ;;
+
+  files)
+    diff -u "$manifest" <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
+      fail "the installed files differ from $manifest"
+    for program in "${programs[@]}"; do
+      [[ -x $prefix/bin/arboria-$program ]] || fail "arboria-$program is not executable"
+    done
+    ;;
+
+  replay_png)
+    out=$work/replay_png
+    rm -rf "$out" && mkdir -p "$out"
+    "$prefix/bin/arboria-replay" designer --keys D --png "$out/installed.png"
+    "$build/bin/replay" designer --keys D --png "$out/build.png"
+    cmp "$out/installed.png" "$out/build.png" || fail "the installed replay drew another picture"
+    ;;
+
+  options)
+    out=$work/options
+    mkdir -p "$out"
+    for program in "${programs[@]}"; do
+      exe=$prefix/bin/arboria-$program
+      "$exe" --help >"$out/help" 2>"$out/err" </dev/null || fail "arboria-$program --help failed"
+      grep -q "arboria-$program" "$out/help" || fail "arboria-$program --help names no program"
+      grep -q "man arboria-$program" "$out/help" || fail "arboria-$program --help names no manual"
+      [[ ! -s $out/err ]] || fail "arboria-$program --help wrote to standard error"
+      "$exe" --version >"$out/version" </dev/null || fail "arboria-$program --version failed"
+      [[ $(cat "$out/version") == "arboria-$program $version" ]] ||
+        fail "arboria-$program --version says '$(cat "$out/version")'"
+      status=0
+      "$exe" --no-such-option >"$out/out" 2>"$out/err" </dev/null || status=$?
+      [[ $status -eq 2 ]] || fail "arboria-$program with an unknown option exited $status"
+      [[ ! -s $out/out ]] || fail "arboria-$program wrote its error to standard output"
+      grep -qi usage "$out/err" || fail "arboria-$program gave no usage on standard error"
+    done
+    ;;
+
+  desktop)
+    for entry in "$prefix"/share/applications/*.desktop; do
+      desktop-file-validate "$entry" | { grep -v ': hint: ' || true; } >"$work/desktop.log"
+      [[ ! -s $work/desktop.log ]] || fail "$(cat "$work/desktop.log")"
+      exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+      [[ -x $prefix/bin/$exec_name ]] || fail "$entry starts $exec_name, which is not installed"
+      icon=$(sed -n 's/^Icon=//p' "$entry")
+      ls "$prefix"/share/icons/hicolor/*/apps/"$icon".png >/dev/null 2>&1 ||
+        fail "$entry shows icon $icon, which is not installed"
+    done
+    appstreamcli validate --no-net "$prefix"/share/metainfo/org.arboria.designer.metainfo.xml
+    ;;
+
+  man)
+    for program in "${programs[@]}"; do
+      page=$prefix/share/man/man1/arboria-$program.1.gz
+      warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)
+      [[ -z $warnings ]] || fail "arboria-$program.1: $warnings"
+      for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES EXAMPLES "SEE ALSO"; do
+        zcat "$page" | grep -q "^\.SH \"\?$section\"\?$" || fail "arboria-$program.1 has no $section"
+      done
+    done
+    ;;
+
+  package)
+    rm -rf "$work/package"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+    ;;
+
+  package_contents)
+    deb=$work/package/arboria_${version}_$(dpkg --print-architecture).deb
+    [[ -f $deb ]] || fail "no package $deb"
+    diff -u <(sed 's|^|usr/|' "$manifest") \
+      <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort) ||
+      fail "the package holds other files than $manifest"
+    [[ $(dpkg-deb --field "$deb" Package) == arboria ]] || fail "package name"
+    [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || fail "package version"
+    depends=$(dpkg-deb --field "$deb" Depends)
+    for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+      [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
+    done
+    # Every dependency can be met from Debian's own packages.
+    apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+      fail "apt cannot install the package: $(cat "$work/apt.log")"
+    ;;
+
+  package_lintian)
+    deb=$work/package/arboria_${version}_$(dpkg --print-architecture).deb
+    lintian --allow-root --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
+      fail "lintian: $(cat "$work/lintian.log")"
+    ;;
+
+  *)
+    fail "unknown check $check"
+    ;;
+esac

@@ -35,8 +35,10 @@ bool read_line(char* buffer, std::FILE* stream) {
 
 bool readcmd(char* buffer) {
   std::fputs("\nOK\n", stdout);
-  std::fflush(stdout);  // the prompt shows before the program waits
-  return read_line(buffer, stdin);
+  flush_output();  // the prompt shows before the program waits
+  if (read_line(buffer, stdin)) return true;
+  check_input();
+  return false;
 }
 
 void execmd(char* line) {
@@ -102,4 +104,7 @@ void exerun(const Symbol* symbol) {
     fatal("strange mode in exerun");
 }
 
-void exequit(const char*) { std::exit(0); }
+void exequit(const char*) {
+  flush_output();
+  std::exit(0);
+}

@@ -7,7 +7,8 @@
 constexpr int line_size = 80;  // both the line and the argument buffer
 
 // Writes the prompt and reads one line into buffer (line_size characters).
-// False at the end of standard input, when nothing more was read.
+// False at the end of standard input, when nothing more was read. A prompt
+// that cannot be written or a read error is a fatal error.
 bool readcmd(char* buffer);
 
 // Reads as readcmd does from any stream: at most 78 characters up to and
@@ -20,5 +21,5 @@ void execmd(char* line);
 void exevset(const Symbol* symbol, const char* text);
 void exerun(const Symbol* symbol);
 
-// The routine of QUIT: ends the program with status 0.
+// The routine of QUIT: ends the program with status 0 once all output is written.
 [[noreturn]] void exequit(const char* text);

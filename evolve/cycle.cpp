@@ -9,6 +9,7 @@
 #include "common/rand.h"
 #include "evolve/decimal.h"
 #include "evolve/draws.h"
+#include "evolve/messages.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 
@@ -266,7 +267,7 @@ void exego(const char* text) {
   auto n = static_cast<uint16_t>(text[0] == '\0' ? 1 : atoi16(text));
   for (; n != 0; --n) {
     std::printf("Generation %d\n", GEN);
-    std::fflush(stdout);
+    flush_output();  // a reader that has gone ends the run here
     run_generation();
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "evolve/decimal.h"
+#include "evolve/messages.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 
@@ -28,5 +29,8 @@ void exedump(const char* text) {
     return a->fitness > b->fitness;
   });  // the population keeps this order
   if (n <= 0 || n > POP) n = POP;  // the listing stays within the population
-  for (int16_t i = 0; i < n; ++i) printind(curpop[i]);
+  for (int16_t i = 0; i < n; ++i) {
+    printind(curpop[i]);
+    check_output();  // a listing nobody can read stops at once
+  }
 }

@@ -6,3 +6,11 @@ void warning(const char* text);
 
 // Writes "Fatal error: <text>" to standard error and exits with status 1.
 [[noreturn]] void fatal(const char* text);
+
+// A standard stream that failed is a fatal error naming the reason, so that
+// no output is lost without a word and no work goes on for a reader that has
+// gone. Each check belongs right after the calls it checks, while errno still
+// holds their reason.
+void check_output();  // "cannot write output: <reason>" once a write has failed
+void flush_output();  // flushes standard output, then check_output
+void check_input();   // "cannot read input: <reason>" after a read error, not at end of input

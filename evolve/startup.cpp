@@ -5,6 +5,7 @@
 
 #include "common/rand.h"
 #include "evolve/command.h"
+#include "evolve/messages.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 
@@ -74,5 +75,6 @@ int evolve_main() {
   start_evolve(static_cast<uint16_t>(std::time(nullptr)));  // low 16 bits of the seconds
   char line[line_size];
   while (readcmd(line)) execmd(line);
+  flush_output();
   return 0;  // the end of input ends the program as QUIT does
 }

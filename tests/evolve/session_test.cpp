@@ -5,37 +5,13 @@
 #include <vector>
 
 #include "program_run.h"
+#include "session_text.h"
 
 namespace {
 
-const std::string destroying = "Warning: Destroying old population...\n";
 const std::string unknown = "Warning: No such command/variable\n";
 const std::string bad_rhs = "Warning: error in scanning RHS of '='\n";
 const std::string read_only = "Warning: Can't set that variable\n";
-
-// What standard output shows when each read is answered by one of outputs:
-// every read is preceded by the prompt, the last one included.
-std::string after_prompts(const std::vector<std::string>& outputs) {
-  std::string text;
-  for (const std::string& output : outputs) text += "\nOK\n" + output;
-  return text;
-}
-
-std::string generations(int first, int count) {
-  std::string text;
-  for (int g = first; g < first + count; ++g) text += "Generation " + std::to_string(g) + "\n";
-  return text;
-}
-
-// Every gene the letter H: the run no longer depends on the clock's seed
-// (LEN 10 matches H at positions 0 and 6, fitness 2 each).
-const std::string all_h = "LOWA=72\nHIA=72\n";
-
-std::string h_lines(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += "2\t\t H H H H H H H H H H\n";
-  return text;
-}
 
 struct Session {
   const char* name;

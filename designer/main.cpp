@@ -1,8 +1,33 @@
 // designer on the window backend.
+#include "common/command_line.h"
+#include "common/standard_streams.h"
 #include "designer/designer.h"
 #include "screen/window_backend.h"
 
-int main() {
+namespace {
+
+constexpr ProgramTexts designer_texts{
+    .name = "designer",
+    .arguments = "[--help | --version]",
+    .purpose = "Arboria's fractal designer: shape a design of parts, then draw or paint it.",
+    .details = "Keys, as the menu panel at the right lists them:\n"
+               "  D  Draw     P  Paint     B  Both (Draw, then Paint)\n"
+               "  Tab  Next Part: select the next part, or leave point mode\n"
+               "  `    NextPoint: select the next point of the seed polygon (shown as ~)\n"
+               "  Ins  Insert, Del  Delete: a part, or in point mode a point\n"
+               "  *  Grow   /  Shrink   + -  Spin   ; '  Skew   [  Squish   ]  Stretch\n"
+               "  arrow keys  move the selected part or point\n"
+               "  Space, Backspace  move the menu cursor; Enter runs the row it is on\n"
+               "  ESC  Quit\n"
+               "ESC stops Draw and any key stops Paint; after a picture any key returns.\n",
+    .manual = "arboria-designer",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  keep_standard_streams_open();
+  if (const auto status = read_plain_command_line(argc, argv, designer_texts)) return *status;
   install_window_backend();
   return designer_main();
 }

@@ -86,20 +86,38 @@ long parse_number(const std::string& text, long max) {
   return value <= max ? value : -1;
 }
 
-}  // namespace
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-Backend& backend() { return *current_backend; }
-
-void set_backend(Backend* backend) {
-  current_backend = backend != nullptr ? backend : &headless_backend;
+bool same_name(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return i == a.size() && b[i] == '\0';
 }
 
-bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std::string& error) {
+// Key names and "after" are read in any case: <Esc>, <esc> and <ESC> are one key.
+const NamedKey* find_named_key(const std::string& name) {
+  for (const NamedKey& named : named_keys) {
+    if (same_name(name, named.name)) return &named;
+  }
+  return nullptr;
+}
+
+// comments: a line that starts with '#' is skipped, as keys files have it.
+bool parse_keys(const std::string& text, bool comments, std::vector<ScriptKey>& keys,
+                std::string& error) {
   std::vector<ScriptKey> parsed;
   int32_t pending_after = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\n' || c == '\r') continue;
+    const bool line_start = i == 0 || text[i - 1] == '\n' || text[i - 1] == '\r';
+    if (comments && line_start && c == '#') {
+      const size_t end = text.find_first_of("\r\n", i);
+      i = end == std::string::npos ? text.size() : end;
+      continue;
+    }
     ScriptKey key;
     if (c != '<') {
       if (c < 32 || c > 126) {
@@ -115,7 +133,7 @@ bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std
       }
       const std::string name = text.substr(i + 1, close - i - 1);
       i = close;
-      if (name.rfind("after ", 0) == 0) {
+      if (name.size() >= 6 && same_name(name.substr(0, 6), "after ")) {
         const long n = parse_number(name.substr(6), 2147483647L);
         if (n < 1) {
           error = "key script: <" + name + "> needs a count of 1 or more";
@@ -124,16 +142,10 @@ bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std
         pending_after = static_cast<int32_t>(n);
         continue;
       }
-      bool found = false;
-      for (const NamedKey& named : named_keys) {
-        if (name == named.name) {
-          key.extended = named.extended;
-          (named.extended ? key.scan_code : key.code) = named.code;
-          found = true;
-          break;
-        }
-      }
-      if (!found) {
+      if (const NamedKey* named = find_named_key(name)) {
+        key.extended = named->extended;
+        (named->extended ? key.scan_code : key.code) = named->code;
+      } else {
         const long n = parse_number(name, 255);
         if (n < 1) {
           error = "key script: unknown key <" + name + ">";
@@ -152,6 +164,22 @@ bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std
   }
   keys = std::move(parsed);
   return true;
+}
+
+}  // namespace
+
+Backend& backend() { return *current_backend; }
+
+void set_backend(Backend* backend) {
+  current_backend = backend != nullptr ? backend : &headless_backend;
+}
+
+bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std::string& error) {
+  return parse_keys(text, false, keys, error);
+}
+
+bool parse_key_file(const std::string& text, std::vector<ScriptKey>& keys, std::string& error) {
+  return parse_keys(text, true, keys, error);
 }
 
 void start_headless(const std::vector<ScriptKey>& keys) {

@@ -16,9 +16,14 @@ struct ScriptKey {
   int32_t after = 0;
 };
 
-// Parses a key script ("d<Esc><after 5><Up>"). On failure returns false and
+// Parses a key script ("d<Esc><after 5><Up>"); key names and "after" may be
+// written in any case, line ends are skipped. On failure returns false and
 // sets error to a message naming the bad token.
 bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std::string& error);
+
+// The same for the text of a keys file, where a line that starts with '#'
+// is a comment.
+bool parse_key_file(const std::string& text, std::vector<ScriptKey>& keys, std::string& error);
 
 // Thrown out of get_key when the program waits for a key and the script is
 // used up: the run is over.

@@ -1,107 +1,120 @@
 // replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE]
 // Runs designer or triangle, unchanged, on the headless backend.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/standard_streams.h"
 #include "screen/headless.h"
 #include "screen/png_writer.h"
-#include "triangle/triangle.h"
-#include "designer/designer.h"
+#include "tools/replay_command_line.h"
+#include "tools/replay_outputs.h"
 
 namespace {
 
-struct Program {
-  const char* name;
-  int (*run)();
-};
-
-constexpr Program programs[] = {
-    {"designer", designer_main},
-    {"triangle", triangle_main},
-};
-
-int usage(const char* message) {
-  if (message != nullptr) std::fprintf(stderr, "replay: %s\n", message);
-  std::fprintf(stderr,
-               "usage: replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE]\n"
-               "programs:");
-  for (const Program& p : programs) std::fprintf(stderr, " %s", p.name);
-  std::fputc('\n', stderr);
-  return 2;
+// The whole file, or false with errno telling why it cannot be read.
+bool read_file(const char* path, std::string& text) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char chunk[4096];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  const bool ok = !std::ferror(file);
+  const int reason = errno;
+  std::fclose(file);
+  errno = reason;
+  return ok;
 }
 
-const char* png_path = nullptr;
+// The keys of --keys or --keys-file, an empty script without either. Nothing
+// when they can be read, else the status to end with.
+std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& request,
+                             std::vector<ScriptKey>& keys) {
+  std::string error;
+  if (request.keys_file != nullptr) {
+    std::string text;
+    if (!read_file(request.keys_file, text)) {
+      error = std::string("cannot read keys file ") + request.keys_file + ": " +
+              std::strerror(errno);
+    } else if (parse_key_file(text, keys, error)) {
+      return std::nullopt;
+    }
+  } else if (parse_key_script(request.keys != nullptr ? request.keys : "", keys, error)) {
+    return std::nullopt;
+  }
+  return refuse_command_line(line, error);
+}
 
-// The picture is written however the run ends.
-int finish(int status) {
-  std::fflush(stdout);
-  if (png_path != nullptr && !write_screen_png(png_path)) return status != 0 ? status : 1;
-  return status;
+// Opens both outputs, or none: a refused run leaves every file as it was.
+std::optional<int> open_outputs(const CommandLine& line, ReplayOutput& trace, ReplayOutput& png) {
+  std::string error;
+  if (!open_output(trace)) {
+    error = write_failure(trace);
+  } else if (!open_output(png)) {
+    error = write_failure(png);
+  } else if (same_file(trace, png)) {
+    error = "--trace and --png name the same file";
+  } else if (!start_output(trace)) {
+    error = write_failure(trace);
+  } else if (!start_output(png)) {
+    error = write_failure(png);
+  } else {
+    return std::nullopt;
+  }
+  abandon_output(trace);
+  abandon_output(png);
+  return refuse_command_line(line, error);
+}
+
+// A failed write makes a successful run end with status 1.
+void report_failure(const ReplayOutput& output, int& status) {
+  std::fprintf(stderr, "replay: %s\n", write_failure(output).c_str());
+  if (status == 0) status = 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage(nullptr);
-  const Program* program = nullptr;
-  for (const Program& p : programs) {
-    if (std::strcmp(argv[1], p.name) == 0) program = &p;
-  }
-  if (program == nullptr) return usage((std::string("unknown program '") + argv[1] + "'").c_str());
-
-  std::string script;
-  bool have_keys = false;
-  const char* trace_path = nullptr;
-  for (int i = 2; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) return usage((option + " needs a value").c_str());
-    const char* value = argv[++i];
-    if (option == "--keys" || option == "--keys-file") {
-      if (have_keys) return usage("give --keys or --keys-file once");
-      have_keys = true;
-      if (option == "--keys") {
-        script = value;
-      } else {
-        std::ifstream in(value, std::ios::binary);
-        if (!in) return usage((std::string("cannot read keys file ") + value).c_str());
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = text.str();
-      }
-    } else if (option == "--trace") {
-      trace_path = value;
-    } else if (option == "--png") {
-      png_path = value;
-    } else {
-      return usage(("unknown option " + option).c_str());
-    }
-  }
+  keep_standard_streams_open();
+  CommandLine line = start_command_line(argc, argv, replay_texts);
+  ReplayRequest request;
+  if (const auto status = read_replay_command_line(line, request)) return *status;
 
   std::vector<ScriptKey> keys;
-  std::string error;
-  if (!parse_key_script(script, keys, error)) return usage(error.c_str());
+  if (const auto status = load_keys(line, request, keys)) return *status;
+  ReplayOutput trace{.path = request.trace_path};
+  ReplayOutput png{.path = request.png_path};
+  if (const auto status = open_outputs(line, trace, png)) return *status;
 
-  std::FILE* trace = nullptr;
-  if (trace_path != nullptr) {
-    trace = std::fopen(trace_path, "w");
-    if (trace == nullptr) return usage((std::string("cannot write trace ") + trace_path).c_str());
+  // An output on standard output keeps it to itself; what the program
+  // prints goes to standard error instead.
+  if (is_standard_output(trace.path) || is_standard_output(png.path)) {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
   }
   start_headless(keys);
-  set_trace(trace);
+  set_trace(trace.file);
   int status = 0;
   try {
-    status = program->run();
+    status = request.program->run();
   } catch (const ScriptFinished&) {
     status = 0;
   }
   set_trace(nullptr);
-  if (trace != nullptr && std::fclose(trace) != 0) {
-    std::fprintf(stderr, "replay: cannot write trace %s\n", trace_path);
-    status = status != 0 ? status : 1;
+  if (!close_output(trace)) report_failure(trace, status);
+
+  // The picture is written however the run ends.
+  std::fflush(stdout);
+  if (png.file != nullptr && !write_screen_png_to(png.file)) {
+    report_failure(png, status);
+    abandon_output(png);  // a picture cut short is no picture
+  } else if (!close_output(png)) {
+    report_failure(png, status);
   }
-  return finish(status);
+  return status;
 }

@@ -34,6 +34,10 @@ TEST(KeyScript, ReadsCharactersNamesAndCodes) {
       {"<after 3>a<after 1><Up>", "@3:97 @1:x72"},
       {"~`>", "126 96 62"},
       {"", ""},
+      {"<esc><ESC><eSc><lt><LT>", "27 27 27 60 60"},
+      {"<up><DOWN><ins><DEL><pgup><f12>", "x72 x80 x82 x83 x73 x134"},
+      {"<AFTER 5>a<After 2>b", "@5:97 @2:98"},
+      {"#a\n#", "35 97 35"},  // no comments in a script given as text
   };
   for (const Case& c : cases) {
     std::vector<ScriptKey> keys;
@@ -45,7 +49,7 @@ TEST(KeyScript, ReadsCharactersNamesAndCodes) {
 
 TEST(KeyScript, RefusesWhatItCannotRead) {
   const char* bad[] = {"<Esc", "<Bogus>", "<0>", "<256>", "<after 0>a", "<after x>a",
-                       "a<after 2>", "\t", "<-1>", "<>"};
+                       "a<after 2>", "\t", "<-1>", "<>", "<escape>", "<AFTER 0>a", "<after >a"};
   for (const char* script : bad) {
     std::vector<ScriptKey> keys = {ScriptKey{}};
     std::string error;
@@ -53,4 +57,29 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
     EXPECT_FALSE(error.empty()) << script;
     EXPECT_EQ(keys.size(), 1u) << "keys changed on failure: " << script;
   }
+}
+
+TEST(KeyScript, FilesSkipCommentLines) {
+  struct Case {
+    const char* text;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"# draw, then quit\nd<Esc>\n", "100 27"},
+      {"a\n#<Bogus\n#\nb", "97 98"},           // a comment may hold anything
+      {"#first\r\n#second\r\nc\r\n", "99"},
+      {"a#b\n #c", "97 35 98 32 35 99"},         // '#' only opens a comment first on a line
+      {"<after 2>\n# the count waits\n<Up>", "@2:x72"},
+      {"#no line end", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(parse_key_file(c.text, keys, error)) << c.text << ": " << error;
+    EXPECT_EQ(describe(keys), c.keys) << c.text;
+  }
+  std::vector<ScriptKey> keys;
+  std::string error;
+  EXPECT_FALSE(parse_key_file("# fine\n<Bogus>\n", keys, error));
+  EXPECT_NE(error.find("<Bogus>"), std::string::npos);
 }

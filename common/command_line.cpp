@@ -1,0 +1,172 @@
+// Reading a command line with getopt_long: the shared --help and --version,
+// the messages for arguments a program does not take, and the help text.
+#include "common/command_line.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/version.h"
+
+namespace {
+
+// getopt_long's results for the long options, clear of characters and of
+// the 1, '?' and ':' it returns itself.
+constexpr int help_code = 256;
+constexpr int version_code = 257;
+constexpr int first_option_code = 258;
+
+// Returned for an operand because the option string starts with '-'; the
+// ':' after it makes a missing value come back as ':' rather than '?'.
+constexpr int operand_code = 1;
+constexpr char option_string[] = "-:";
+
+std::string invoked_name(int argc, char** argv, const ProgramTexts& texts) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return texts.name;
+  const char* slash = std::strrchr(argv[0], '/');
+  return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv[0];
+}
+
+std::string usage_text(const CommandLine& line) {
+  std::string text = "usage: " + line.name + " " + line.texts->arguments + "\n";
+  if (line.texts->usage_notes != nullptr) text += line.texts->usage_notes;
+  return text;
+}
+
+// "--name VALUE" as the help lists it.
+std::string option_form(const ProgramOption& option) {
+  std::string form = std::string("--") + option.name;
+  if (option.value_name != nullptr) form += std::string(" ") + option.value_name;
+  return form;
+}
+
+const ProgramOption standard_options[] = {
+    {"help", nullptr, "show this help and exit"},
+    {"version", nullptr, "show the version and exit"},
+};
+
+std::string long_name(const CommandLine& line, int code) {
+  for (const option& entry : line.long_options) {
+    if (entry.name != nullptr && entry.val == code) return std::string("--") + entry.name;
+  }
+  return "?";
+}
+
+// The option as typed, without a value given with "=".
+std::string typed_option(const char* argument) {
+  const char* equals = std::strchr(argument, '=');
+  return equals != nullptr ? std::string(argument, equals) : std::string(argument);
+}
+
+// What getopt_long stopped at when it returned '?'.
+std::string bad_option_message(const CommandLine& line) {
+  if (optopt >= help_code) {  // a value given to an option that takes none
+    return "option '" + long_name(line, optopt) + "' takes no value";
+  }
+  if (optopt != 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  const int index = std::clamp(optind - 1, 0, line.argc - 1);
+  const std::string typed = typed_option(line.argv[index]);
+  const std::string prefix = typed.substr(std::min<size_t>(2, typed.size()));
+  const auto is_completion = [&](const option& entry) {
+    return entry.name != nullptr && !prefix.empty() &&
+           std::strncmp(entry.name, prefix.c_str(), prefix.size()) == 0;
+  };
+  const auto matches = std::ranges::count_if(line.long_options, is_completion);
+  return (matches > 1 ? "ambiguous option '" : "unknown option '") + typed + "'";
+}
+
+// --help or --version: answered alone, refused among other arguments.
+Argument answer(const CommandLine& line, int code) {
+  if (line.argc != 2) {
+    const std::string message = "option '" + long_name(line, code) + "' must be the only argument";
+    return {ArgumentKind::stop, -1, nullptr, refuse_command_line(line, message)};
+  }
+  const std::string text =
+      code == help_code ? help_text(line.name, *line.texts) : version_text(line.name);
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", line.name.c_str(),
+                 std::strerror(errno));
+    return {ArgumentKind::stop, -1, nullptr, 1};
+  }
+  return {ArgumentKind::stop, -1, nullptr, 0};
+}
+
+Argument read_option(CommandLine& line, int code) {
+  if (code == operand_code) return {ArgumentKind::operand, -1, optarg, 0};
+  if (code == help_code || code == version_code) return answer(line, code);
+  if (code >= first_option_code) return {ArgumentKind::option, code - first_option_code, optarg, 0};
+  const std::string message = code == ':' ? "option '" + long_name(line, optopt) + "' needs a value"
+                                          : bad_option_message(line);
+  return {ArgumentKind::stop, -1, nullptr, refuse_command_line(line, message)};
+}
+
+}  // namespace
+
+CommandLine start_command_line(int argc, char** argv, const ProgramTexts& texts) {
+  CommandLine line;
+  line.argc = argc;
+  line.argv = argv;
+  line.texts = &texts;
+  line.name = invoked_name(argc, argv, texts);
+  for (size_t i = 0; i < texts.options.size(); ++i) {
+    const ProgramOption& o = texts.options[i];
+    line.long_options.push_back({o.name, o.value_name != nullptr ? required_argument : no_argument,
+                                 nullptr, first_option_code + static_cast<int>(i)});
+  }
+  line.long_options.push_back({"help", no_argument, nullptr, help_code});
+  line.long_options.push_back({"version", no_argument, nullptr, version_code});
+  line.long_options.push_back({nullptr, 0, nullptr, 0});
+  optind = 0;  // getopt starts afresh on every command line
+  opterr = 0;  // the messages are ours
+  return line;
+}
+
+Argument next_argument(CommandLine& line) {
+  if (line.argc < 2) return {};
+  if (!line.options_over) {
+    const int code =
+        getopt_long(line.argc, line.argv, option_string, line.long_options.data(), nullptr);
+    if (code != -1) return read_option(line, code);
+    line.options_over = true;
+  }
+  if (optind < line.argc) return {ArgumentKind::operand, -1, line.argv[optind++], 0};
+  return {};
+}
+
+int refuse_command_line(const CommandLine& line, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%s", line.name.c_str(), message.c_str(), usage_text(line).c_str());
+  return command_line_status;
+}
+
+std::optional<int> read_plain_command_line(int argc, char** argv, const ProgramTexts& texts) {
+  CommandLine line = start_command_line(argc, argv, texts);
+  const Argument argument = next_argument(line);
+  if (argument.kind == ArgumentKind::end && argc < 2) return std::nullopt;
+  if (argument.kind == ArgumentKind::stop) return argument.status;
+  // An operand, or the "--" that ended the arguments: either is one too many.
+  const char* text = argument.kind == ArgumentKind::operand ? argument.value : argv[optind - 1];
+  return refuse_command_line(line, std::string("unknown argument '") + text + "'");
+}
+
+std::string help_text(const std::string& name, const ProgramTexts& texts) {
+  std::vector<ProgramOption> options(texts.options.begin(), texts.options.end());
+  options.insert(options.end(), std::begin(standard_options), std::end(standard_options));
+  size_t width = 0;
+  for (const ProgramOption& o : options) width = std::max(width, option_form(o).size());
+
+  std::string text = "usage: " + name + " " + texts.arguments + "\n";
+  if (texts.usage_notes != nullptr) text += texts.usage_notes;
+  text += std::string(texts.purpose) + "\n\n";
+  if (texts.details != nullptr) text += std::string(texts.details) + "\n";
+  text += "Options:\n";
+  for (const ProgramOption& o : options) {
+    const std::string form = option_form(o);
+    text += "  " + form + std::string(width - form.size() + 2, ' ') + o.help + "\n";
+  }
+  text += std::string("\nManual: man ") + texts.manual + "\n";
+  return text;
+}
+
+std::string version_text(const std::string& name) { return name + " " + arboria_version + "\n"; }

@@ -1,0 +1,32 @@
+// replay's command line: which program to run, its keys and the outputs.
+#pragma once
+#include <cstring>
+#include <optional>
+
+#include "common/command_line.h"
+
+struct ReplayProgram {
+  const char* name = nullptr;
+  int (*run)() = nullptr;
+};
+
+struct ReplayRequest {
+  const ReplayProgram* program = nullptr;
+  const char* keys = nullptr;        // --keys TEXT
+  const char* keys_file = nullptr;   // --keys-file FILE
+  const char* trace_path = nullptr;  // --trace FILE, "-" for standard output
+  const char* png_path = nullptr;    // --png FILE, "-" for standard output
+};
+
+// The texts of --help and of the usage.
+extern const ProgramTexts replay_texts;
+
+// "-" for --trace or --png names standard output.
+inline bool is_standard_output(const char* path) {
+  return path != nullptr && std::strcmp(path, "-") == 0;
+}
+
+// Reads the whole command line into request. Nothing when the run can go
+// on; else the status to end with, after --help, --version or a message and
+// the usage on standard error.
+std::optional<int> read_replay_command_line(CommandLine& line, ReplayRequest& request);

@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
 #include "screen/window_geometry.h"
+#include "screen/window_icons.h"
+#include "screen/window_identity.h"
 #include "screen/window_keys.h"
 #include "screen/window_snapshot.h"
 #include "screen/window_sound.h"
@@ -35,12 +38,14 @@ constexpr uint32_t key_checks_per_clock_read = 32;
 // While a tone plays, waiting for a key wakes this often to close the
 // audio device after it.
 constexpr int sound_check_interval_ms = 50;
+// How long the title says where a saved screen went.
+constexpr uint64_t save_notice_ms = 4000;
 
 const char* program_name() { return program_invocation_short_name; }
 
 // Printed at exit, after whatever the program itself says when its screen
 // cannot open.
-char exit_hint[512] = {};
+char exit_hint[640] = {};
 
 // True when standard output and error end up in the same place (a terminal,
 // one log), where the program's own text, written without a line end,
@@ -64,9 +69,10 @@ void leave_hint(const char* what) {
 }
 
 void leave_no_display_hint(const char* sdl_error) {
-  char text[400] = {};
+  char text[560] = {};
   std::snprintf(text, sizeof text,
-                "no display found (%s); run it on a desktop, or without one under xvfb-run",
+                "no display found (%s); run it on a desktop, or without one under xvfb-run; "
+                "replay makes pictures without a display (see man arboria-replay)",
                 sdl_error);
   leave_hint(text);
 }
@@ -100,6 +106,9 @@ class WindowBackend final : public Backend {
   void handle_event(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
   void toggle_fullscreen();
+  void save_screen();
+  void restore_title_if_due();
+  int wait_timeout_ms() const;
   bool picture_stale() const;
   void present();
   void upload();
@@ -107,6 +116,9 @@ class WindowBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::string title_;
+  std::string picture_name_;
+  uint64_t title_restore_at_ms_ = 0;  // while a notice is in the title: when it goes
   bool texture_current_ = false;   // the texture holds the screen as of shown_changes_
   uint32_t shown_changes_ = 0;
   bool redraw_wanted_ = false;     // the window was exposed or resized
@@ -137,9 +149,22 @@ bool WindowBackend::open_screen() {
   if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
     scale = initial_window_scale(desktop.w, desktop.h);
   }
-  window_ = SDL_CreateWindow(program_name(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  const WindowIdentity identity = window_identity(program_name());
+  title_ = identity.title;
+  picture_name_ = identity.picture_name;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen_width * scale, screen_height * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr && identity.icon != nullptr) {
+    // SDL only reads the pixels, copying them for the window system.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(identity.icon), window_icon_size, window_icon_size, 32,
+        window_icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -169,6 +194,7 @@ void WindowBackend::destroy() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  title_restore_at_ms_ = 0;
   // SDL stays initialised: the program ends soon after, and quitting would
   // unload the display libraries with their memory still in use.
 }
@@ -184,9 +210,11 @@ void WindowBackend::wait_for_key() {
   present();
   while (!keyboard_waiting()) {
     SDL_Event event;
-    const int got = sound_playing() ? SDL_WaitEventTimeout(&event, sound_check_interval_ms)
+    const int timeout_ms = wait_timeout_ms();
+    const int got = timeout_ms >= 0 ? SDL_WaitEventTimeout(&event, timeout_ms)
                                     : SDL_WaitEvent(&event);
     sound_release_if_done();
+    restore_title_if_due();
     if (got == 0) continue;
     handle_event(event);
     pump_events();
@@ -216,6 +244,7 @@ void WindowBackend::service_if_due() {
   next_pump_ = start + interval;
   pump_events();
   sound_release_if_done();
+  restore_title_if_due();
   if (start < next_show_ || !picture_stale()) return;
   present();
   const uint64_t end = SDL_GetPerformanceCounter();
@@ -277,7 +306,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
       if (key.repeat == 0) toggle_fullscreen();
       break;
     case KeyAction::save_screen:
-      if (key.repeat == 0) save_screen_snapshot(program_name());
+      if (key.repeat == 0) save_screen();
       break;
   }
 }
@@ -286,6 +315,34 @@ void WindowBackend::toggle_fullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_wanted_ = true;
+}
+
+// Where the picture went, or why it did not, on standard error and for a
+// while in the title.
+void WindowBackend::save_screen() {
+  const SnapshotResult result = save_screen_snapshot(picture_name_);
+  std::fprintf(stderr, "%s\n", result.message.c_str());
+  SDL_SetWindowTitle(window_, result.message.c_str());
+  title_restore_at_ms_ = std::max<uint64_t>(SDL_GetTicks64() + save_notice_ms, 1);
+}
+
+void WindowBackend::restore_title_if_due() {
+  if (title_restore_at_ms_ == 0 || SDL_GetTicks64() < title_restore_at_ms_) return;
+  title_restore_at_ms_ = 0;
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+// How long waiting for a key may sleep before something is due: -1 for as
+// long as it takes.
+int WindowBackend::wait_timeout_ms() const {
+  int timeout_ms = sound_playing() ? sound_check_interval_ms : -1;
+  if (title_restore_at_ms_ != 0) {
+    const uint64_t now = SDL_GetTicks64();
+    const uint64_t left = title_restore_at_ms_ > now ? title_restore_at_ms_ - now : 0;
+    const int left_ms = static_cast<int>(std::min<uint64_t>(left, save_notice_ms)) + 1;
+    timeout_ms = timeout_ms < 0 ? left_ms : std::min(timeout_ms, left_ms);
+  }
+  return timeout_ms;
 }
 
 bool WindowBackend::picture_stale() const {

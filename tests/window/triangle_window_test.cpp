@@ -1,6 +1,6 @@
-// triangle in a real window: each picture shows exactly what the in-memory
-// screen holds at that key wait, scaled up and centred in any window shape,
-// and the second key ends the program.
+// triangle in a real window with its title and icon: each picture shows
+// exactly what the in-memory screen holds at that key wait, scaled up and
+// centred in any window shape, and the second key ends the program.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +9,7 @@
 #include "common/rand.h"
 #include "screen/headless.h"
 #include "screen/memory_screen.h"
+#include "screen/window_icons.h"
 #include "triangle/triangle.h"
 #include "x_fixture.h"
 
@@ -103,8 +104,23 @@ TEST_F(TriangleWindowTest, ShowsBothPicturesAndEndsAfterTheSecondKey) {
   const Expected painted = run_to_wait("x");
 
   Child triangle = start({TRIANGLE_PATH});
-  const std::optional<std::string> window = server.find_window("triangle");
+  const std::optional<std::string> window = server.find_window("Arboria triangle");
   ASSERT_TRUE(window) << "triangle's window did not show. " << stderr_text();
+
+  // Its icon is the one drawn for it, colour for colour.
+  const std::optional<std::vector<uint32_t>> icon =
+      server.window_property(*window, "_NET_WM_ICON");
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->size(), 2u + window_icon_size * window_icon_size);
+  EXPECT_EQ((*icon)[0], static_cast<uint32_t>(window_icon_size));
+  EXPECT_EQ((*icon)[1], static_cast<uint32_t>(window_icon_size));
+  for (int i = 0; i < window_icon_size * window_icon_size; ++i) {
+    const uint8_t* rgba = &triangle_window_icon[i * 4];
+    const uint32_t argb = static_cast<uint32_t>(rgba[3]) << 24 |
+                          static_cast<uint32_t>(rgba[0]) << 16 |
+                          static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
+    ASSERT_EQ((*icon)[static_cast<size_t>(2 + i)], argb) << "icon pixel " << i;
+  }
 
   Picture shot;
   ASSERT_EQ(wait_for_picture(server, *window, drawn, &shot), "");

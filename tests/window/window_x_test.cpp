@@ -26,6 +26,18 @@ std::vector<int> codes_of(const std::string& output) {
   return codes;
 }
 
+// The title of a program the window backend does not know.
+const std::string probe_title = "Arboria window_probe";
+
+// The pictures in a folder.
+std::vector<std::filesystem::path> pictures_in(const std::string& folder) {
+  std::vector<std::filesystem::path> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+  }
+  return pictures;
+}
+
 class ProbeTest : public XTest {
  protected:
   // Starts the probe and waits until its window is open.
@@ -33,7 +45,7 @@ class ProbeTest : public XTest {
     probe = start({PROBE_PATH, mode}, env);
     ASSERT_GT(probe.pid(), 0);
     ASSERT_NE(probe.read_lines(1, 10s).find("ready\n"), std::string::npos) << stderr_text();
-    const std::optional<std::string> found = server.find_window("window_probe");
+    const std::optional<std::string> found = server.find_window(probe_title);
     ASSERT_TRUE(found) << "the probe's window did not show";
     window = *found;
   }
@@ -93,15 +105,13 @@ TEST_F(ProbeTest, EveryKeyReachesGetKeyAsItsCode) {
 }
 
 // Alt+Enter, PrintScreen and Ctrl+F5 are the window's own: the program gets
-// only the keys around them, and each save leaves a picture in the folder.
+// only the keys around them, and each save leaves a picture. Without a
+// pictures folder in user-dirs.dirs, that is in the current folder.
 TEST_F(ProbeTest, PlatformKeysStayWithTheWindow) {
   start_probe("keys");
   EXPECT_EQ(codes_for({"a", "alt+Return", "alt+Return", "Print", "ctrl+F5", "b"}, 2),
             (std::vector<int>{97, 98}));
-  std::vector<std::filesystem::path> pictures;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".png") pictures.push_back(entry.path());
-  }
+  const std::vector<std::filesystem::path> pictures = pictures_in(folder);
   ASSERT_EQ(pictures.size(), 2u) << stderr_text();
   for (const auto& picture : pictures) {
     std::ifstream file(picture, std::ios::binary);
@@ -111,6 +121,41 @@ TEST_F(ProbeTest, PlatformKeysStayWithTheWindow) {
     EXPECT_TRUE(picture.filename().string().starts_with("window_probe-")) << picture;
     EXPECT_NE(stderr_text().find(picture.string()), std::string::npos) << stderr_text();
   }
+}
+
+// With a pictures folder in user-dirs.dirs the save goes there, and for a
+// few seconds the title says where, as standard error does.
+TEST_F(ProbeTest, SaveGoesToThePicturesFolderAndTheTitleSaysWhere) {
+  std::filesystem::create_directories(folder + "/home/Bilder");
+  std::ofstream(folder + "/config/user-dirs.dirs")
+      << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  start_probe("keys");
+  EXPECT_EQ(codes_for({"Print", "a"}, 1), std::vector<int>{97});
+  const std::vector<std::filesystem::path> pictures = pictures_in(folder + "/home/Bilder");
+  ASSERT_EQ(pictures.size(), 1u) << stderr_text();
+  EXPECT_TRUE(pictures_in(folder).empty());
+  const std::string message = "Saved the screen to " + pictures[0].string();
+  EXPECT_EQ(stderr_text(), message + "\n");
+  EXPECT_EQ(server.window_title(window), message);
+  std::optional<std::string> title;
+  for (auto deadline = std::chrono::steady_clock::now() + 15s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+    title = server.window_title(window);
+    if (title != message) break;
+  }
+  EXPECT_EQ(title, probe_title);
+  EXPECT_EQ(codes_for({"b"}, 2), (std::vector<int>{97, 98}));
+}
+
+// A pictures folder that is not there: the current folder serves.
+TEST_F(ProbeTest, SaveFallsBackOnTheCurrentFolder) {
+  std::ofstream(folder + "/config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  start_probe("keys");
+  EXPECT_EQ(codes_for({"ctrl+F5", "a"}, 1), std::vector<int>{97});
+  const std::vector<std::filesystem::path> pictures = pictures_in(folder);
+  ASSERT_EQ(pictures.size(), 1u) << stderr_text();
+  EXPECT_EQ(stderr_text(), "Saved the screen to " + pictures[0].string() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/home/Pictures"));
 }
 
 // A held key repeats as it did on the machine: the same code again and again.
@@ -187,6 +232,9 @@ TEST(NoDisplay, ProgramEndsWithAHint) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_TRUE(text.starts_with("triangle: no display found")) << text;
   EXPECT_NE(text.find("xvfb-run"), std::string::npos) << text;
+  EXPECT_NE(text.find("; replay makes pictures without a display (see man arboria-replay)\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -18,15 +18,21 @@ class XTest : public ::testing::Test {
     // In the sanitizer build: libdbus, which SDL uses to keep the screen
     // saver off, leaves a buffer behind at exit that is not ours to free.
     std::ofstream(folder + "/lsan.supp") << "leak:libdbus-1.so\n";
+    // A home of the test's own, so that no save lands among the user's pictures.
+    std::filesystem::create_directories(folder + "/home");
+    std::filesystem::create_directories(folder + "/config");
   }
   void TearDown() override {
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
   }
 
-  // Starts a program on the server with its standard error in the folder.
+  // Starts a program on the server in the folder, with its standard error
+  // there, HOME its home folder and XDG_CONFIG_HOME its config folder.
   Child start(const std::vector<std::string>& argv, const std::vector<std::string>& more_env = {}) {
     std::vector<std::string> env = server.environment();
+    env.push_back("HOME=" + folder + "/home");
+    env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
     env.insert(env.end(), more_env.begin(), more_env.end());
     env.push_back("LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp");
     return Child::start(argv, env, folder, stderr_path());

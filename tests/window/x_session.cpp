@@ -274,6 +274,35 @@ bool XServer::close_window(const std::string& window) const {
   return sent != 0;
 }
 
+std::optional<std::string> XServer::window_title(const std::string& window) const {
+  std::optional<std::string> name = run({"xdotool", "getwindowname", window});
+  if (name && !name->empty() && name->back() == '\n') name->pop_back();
+  return name;
+}
+
+std::optional<std::vector<uint32_t>> XServer::window_property(const std::string& window,
+                                                              const char* name) const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (x == nullptr) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::vector<uint32_t>> items;
+  // Xlib hands out format-32 items as longs, whatever the size of a long,
+  // and may extend their sign.
+  if (XGetWindowProperty(x, std::stoul(window), XInternAtom(x, name, False), 0, 1L << 24, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    items.emplace();
+    for (unsigned long i = 0; i < count; ++i) items->push_back(static_cast<uint32_t>(longs[i]));
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return items;
+}
+
 uint32_t Picture::at(int x, int y) const {
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];

@@ -72,6 +72,11 @@ class XServer {
   bool type_keys(const std::string& window, const std::vector<std::string>& keys) const;
   // What a window manager does on the close button: WM_DELETE_WINDOW.
   bool close_window(const std::string& window) const;
+  // The window's title as it is now.
+  std::optional<std::string> window_title(const std::string& window) const;
+  // A property of 32-bit items (format 32) of the window, such as _NET_WM_ICON.
+  std::optional<std::vector<uint32_t>> window_property(const std::string& window,
+                                                       const char* name) const;
 
  private:
   pid_t server_pid_ = -1;

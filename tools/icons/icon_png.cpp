@@ -42,11 +42,11 @@ bool write_png(const RgbaImage& image, std::FILE* file) {
 
 }  // namespace
 
-bool write_icon_png(const RgbaImage& image, const std::string& path) {
+bool write_whole_file(const std::string& path, const std::function<bool(std::FILE*)>& write) {
   const std::string partial = path + ".part";
   std::FILE* file = std::fopen(partial.c_str(), "wb");
   if (file == nullptr) return false;
-  bool ok = write_png(image, file);
+  bool ok = write(file) && std::ferror(file) == 0;
   int error = errno;
   if (std::fclose(file) != 0 && ok) {
     ok = false;
@@ -61,4 +61,8 @@ bool write_icon_png(const RgbaImage& image, const std::string& path) {
     errno = error != 0 ? error : EIO;
   }
   return ok;
+}
+
+bool write_icon_png(const RgbaImage& image, const std::string& path) {
+  return write_whole_file(path, [&](std::FILE* file) { return write_png(image, file); });
 }

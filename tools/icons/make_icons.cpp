@@ -82,28 +82,13 @@ void write_array(std::FILE* file, const char* name, const RgbaImage& icon) {
 
 // Writes path whole or not at all, through a temporary file beside it.
 bool write_window_icons(const std::string& path, const std::vector<RgbaImage>& icons) {
-  const std::string partial = path + ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "w");
-  if (file == nullptr) return false;
-  std::fprintf(file,
-               "// The window icons' pixels, written by make_icons (tools/icons); do not edit.\n"
-               "#include \"screen/window_icons.h\"\n");
-  for (size_t i = 0; i < icons.size(); ++i) write_array(file, icon_sources[i].window_icon, icons[i]);
-  bool ok = std::ferror(file) == 0;
-  int error = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && std::rename(partial.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    std::remove(partial.c_str());
-    errno = error != 0 ? error : EIO;
-  }
-  return ok;
+  return write_whole_file(path, [&](std::FILE* file) {
+    std::fprintf(file,
+                 "// The window icons' pixels, written by make_icons (tools/icons); do not edit.\n"
+                 "#include \"screen/window_icons.h\"\n");
+    for (size_t i = 0; i < icons.size(); ++i) write_array(file, icon_sources[i].window_icon, icons[i]);
+    return true;
+  });
 }
 
 }  // namespace

@@ -113,6 +113,32 @@ case $check in
       fail "lintian: $(cat "$work/lintian.log")"
     ;;
 
+  run_builds_only_designer)
+    # What make run asks of a new build folder: designer and the targets it
+    # depends on, none of them a test or a benchmark.
+    out=$work/run_build
+    rm -rf "$out" && mkdir -p "$out"
+    cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+      --graphviz="$out/targets.dot" >/dev/null
+    needed=$(awk '
+      /\[ label = / { match($0, /label = "[^"]*"/); label[$1] = substr($0, RSTART + 9, RLENGTH - 10) }
+      / -> / { edge[$1] = edge[$1] " " $3 }
+      END {
+        for (n in label) if (label[n] == "designer") queue[++tail] = n
+        for (head = 1; head <= tail; ++head) {
+          n = queue[head]; if (seen[n]++) continue
+          print label[n]
+          split(edge[n], next_nodes, " ")
+          for (i in next_nodes) queue[++tail] = next_nodes[i]
+        }
+      }' "$out/targets.dot" | sort -u)
+    echo "$needed" | grep -qx designer || fail "no designer target"
+    if echo "$needed" | grep -Ei 'test|bench|gtest|gmock|probe'; then
+      fail "make run would build the targets above"
+    fi
+    rm -rf "$out"
+    ;;
+
   *)
     fail "unknown check $check"
     ;;

@@ -104,65 +104,19 @@ const NamedKey* find_named_key(const std::string& name) {
   return nullptr;
 }
 
-// comments: a line that starts with '#' is skipped, as keys files have it.
-bool parse_keys(const std::string& text, bool comments, std::vector<ScriptKey>& keys,
+// No key name is nearly this long; a longer one is refused where it stands.
+constexpr size_t longest_key_name = 32;
+
+bool is_printable(uint8_t c) { return c >= 32 && c <= 126; }
+
+bool parse_keys(const std::string& text, bool keys_file, std::vector<ScriptKey>& keys,
                 std::string& error) {
-  std::vector<ScriptKey> parsed;
-  int32_t pending_after = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || c == '\r') continue;
-    const bool line_start = i == 0 || text[i - 1] == '\n' || text[i - 1] == '\r';
-    if (comments && line_start && c == '#') {
-      const size_t end = text.find_first_of("\r\n", i);
-      i = end == std::string::npos ? text.size() : end;
-      continue;
-    }
-    ScriptKey key;
-    if (c != '<') {
-      if (c < 32 || c > 126) {
-        error = "key script: character code " + std::to_string(c) + " is not printable ASCII";
-        return false;
-      }
-      key.code = c;
-    } else {
-      const size_t close = text.find('>', i + 1);
-      if (close == std::string::npos) {
-        error = "key script: '<' at offset " + std::to_string(i) + " has no closing '>'";
-        return false;
-      }
-      const std::string name = text.substr(i + 1, close - i - 1);
-      i = close;
-      if (name.size() >= 6 && same_name(name.substr(0, 6), "after ")) {
-        const long n = parse_number(name.substr(6), 2147483647L);
-        if (n < 1) {
-          error = "key script: <" + name + "> needs a count of 1 or more";
-          return false;
-        }
-        pending_after = static_cast<int32_t>(n);
-        continue;
-      }
-      if (const NamedKey* named = find_named_key(name)) {
-        key.extended = named->extended;
-        (named->extended ? key.scan_code : key.code) = named->code;
-      } else {
-        const long n = parse_number(name, 255);
-        if (n < 1) {
-          error = "key script: unknown key <" + name + ">";
-          return false;
-        }
-        key.code = static_cast<uint8_t>(n);
-      }
-    }
-    key.after = pending_after;
-    pending_after = 0;
-    parsed.push_back(key);
-  }
-  if (pending_after != 0) {
-    error = "key script: <after N> is not followed by a key";
+  KeyScriptReader reader(keys_file);
+  if (!reader.read(text) || !reader.finish()) {
+    error = reader.error();
     return false;
   }
-  keys = std::move(parsed);
+  keys = std::move(reader.keys());
   return true;
 }
 
@@ -182,11 +136,113 @@ bool parse_key_file(const std::string& text, std::vector<ScriptKey>& keys, std::
   return parse_keys(text, true, keys, error);
 }
 
-void start_headless(const std::vector<ScriptKey>& keys) {
+bool KeyScriptReader::read(std::string_view piece) {
+  for (const char c : piece) {
+    if (!take(static_cast<uint8_t>(c))) return false;
+  }
+  return !failed_;
+}
+
+bool KeyScriptReader::finish() {
+  if (failed_) return false;
+  if (in_name_) return fail(name_offset_, opening() + " has no closing '>'");
+  if (pending_after_ != 0) return fail(after_offset_, "<after N> is not followed by a key");
+  return true;
+}
+
+bool KeyScriptReader::take(uint8_t c) {
+  if (failed_) return false;
+  const uint64_t offset = offset_++;
+  if (in_comment_) {
+    // A comment may hold any text, but a NUL byte is no text at all.
+    if (c == 0) return fail(offset, "character code 0 cannot be in a keys file");
+    if (c == '\n' || c == '\r') {
+      in_comment_ = false;
+      line_start_ = true;
+    }
+    return true;
+  }
+  if (in_name_) return take_name(c);
+  const bool line_start = line_start_;
+  line_start_ = c == '\n' || c == '\r';
+  if (line_start_) return true;  // line ends are skipped
+  if (keys_file_ && line_start && c == '#') {
+    in_comment_ = true;
+    return true;
+  }
+  if (c == '<') {
+    in_name_ = true;
+    name_offset_ = offset;
+    name_.clear();
+    return true;
+  }
+  if (!is_printable(c)) {
+    return fail(offset, "character code " + std::to_string(c) + " is not printable ASCII");
+  }
+  return add(ScriptKey{.code = c});
+}
+
+// A name holds printable characters only, so a line end or a binary byte
+// before the '>' shows at once that none will close it into a key.
+bool KeyScriptReader::take_name(uint8_t c) {
+  if (c == '>') {
+    in_name_ = false;
+    return end_name();
+  }
+  if (!is_printable(c)) {
+    return fail(name_offset_, opening() + " has no closing '>' before character code " +
+                                  std::to_string(c));
+  }
+  if (name_.size() == longest_key_name) {
+    return fail(name_offset_, opening() + " opens a name longer than any key's");
+  }
+  name_ += static_cast<char>(c);
+  return true;
+}
+
+bool KeyScriptReader::end_name() {
+  if (name_.size() >= 6 && same_name(name_.substr(0, 6), "after ")) {
+    const long n = parse_number(name_.substr(6), 2147483647L);
+    if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a count of 1 or more");
+    pending_after_ = static_cast<int32_t>(n);
+    after_offset_ = name_offset_;
+    return true;
+  }
+  ScriptKey key;
+  if (const NamedKey* named = find_named_key(name_)) {
+    key.extended = named->extended;
+    (named->extended ? key.scan_code : key.code) = named->code;
+  } else {
+    const long n = parse_number(name_, 255);
+    if (n < 1) return fail(name_offset_, "unknown key <" + name_ + ">");
+    key.code = static_cast<uint8_t>(n);
+  }
+  return add(key);
+}
+
+bool KeyScriptReader::add(ScriptKey key) {
+  key.after = pending_after_;
+  pending_after_ = 0;
+  keys_.push_back(key);
+  return true;
+}
+
+bool KeyScriptReader::fail(uint64_t offset, const std::string& what) {
+  failed_ = true;
+  error_ = keys_file_ ? "byte " + std::to_string(offset + 1) + ": " + what : "key script: " + what;
+  return false;
+}
+
+// The '<' of the name being read; a keys file's errors say where already.
+std::string KeyScriptReader::opening() const {
+  return keys_file_ ? "'<'" : "'<' at offset " + std::to_string(name_offset_);
+}
+
+void start_headless(std::vector<ScriptKey> keys) {
   static const MemoryScreen fresh{};
   memory_screen = fresh;
   keyboard_reset();
-  headless_backend.load(keys);
+  headless_backend.load(std::move(keys));
   set_backend(&headless_backend);
 }
 

@@ -2,5 +2,7 @@
 // typed into it. Programs that run for a user install it at start.
 #pragma once
 
-// Makes the window backend current (through set_backend).
+// Makes the window backend current (through set_backend). From then on
+// what the program writes to stdout is watched on its way out, so that a
+// message at exit starts a line of its own only after a text left open.
 void install_window_backend();

@@ -1,12 +1,18 @@
 // replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE]
 // Runs designer or triangle, unchanged, on the headless backend.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/standard_streams.h"
@@ -17,34 +23,67 @@
 
 namespace {
 
-// The whole file, or false with errno telling why it cannot be read.
-bool read_file(const char* path, std::string& text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  const bool ok = !std::ferror(file);
-  const int reason = errno;
-  std::fclose(file);
-  errno = reason;
-  return ok;
+// Larger than any script written by hand or by a program: a keys file
+// beyond it is refused, a regular one unread, any other once it has given
+// this much.
+constexpr int64_t keys_file_limit = int64_t{64} * 1024 * 1024;
+constexpr char keys_file_too_large[] = "larger than 64 MiB";
+
+// Feeds the file to reader piece by piece, up to the first bad byte: an
+// endless or binary file is refused where it goes wrong. Returns why the
+// file cannot be read, or "" when it was read to its end or to that byte.
+std::string feed_keys_file(int fd, KeyScriptReader& reader) {
+  struct stat status{};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > keys_file_limit) {
+    return keys_file_too_large;
+  }
+  char piece[64 * 1024];
+  int64_t total = 0;
+  for (;;) {
+    const ssize_t n = read(fd, piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "";
+    total += n;
+    if (total > keys_file_limit) return keys_file_too_large;
+    if (!reader.read(std::string_view(piece, static_cast<size_t>(n)))) return "";
+  }
+}
+
+// A file that cannot be read is refused with the usage, as a mistyped name
+// is; a bad script in it gets one line saying where.
+std::optional<int> load_keys_file(const CommandLine& line, const char* path,
+                                  std::vector<ScriptKey>& keys) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  std::string reason = fd < 0 ? std::strerror(errno) : "";
+  KeyScriptReader reader(true);
+  if (fd >= 0) {
+    try {
+      reason = feed_keys_file(fd, reader);
+    } catch (const std::bad_alloc&) {
+      reader = KeyScriptReader(true);  // lets the memory go
+      reason = std::strerror(ENOMEM);
+    }
+    close(fd);
+  }
+  if (!reason.empty()) {
+    return refuse_command_line(line, std::string("cannot read keys file ") + path + ": " + reason);
+  }
+  if (!reader.finish()) {
+    std::fprintf(stderr, "%s: %s: %s\n", line.name.c_str(), path, reader.error().c_str());
+    return command_line_status;
+  }
+  keys = std::move(reader.keys());
+  return std::nullopt;
 }
 
 // The keys of --keys or --keys-file, an empty script without either. Nothing
 // when they can be read, else the status to end with.
 std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& request,
                              std::vector<ScriptKey>& keys) {
+  if (request.keys_file != nullptr) return load_keys_file(line, request.keys_file, keys);
   std::string error;
-  if (request.keys_file != nullptr) {
-    std::string text;
-    if (!read_file(request.keys_file, text)) {
-      error = std::string("cannot read keys file ") + request.keys_file + ": " +
-              std::strerror(errno);
-    } else if (parse_key_file(text, keys, error)) {
-      return std::nullopt;
-    }
-  } else if (parse_key_script(request.keys != nullptr ? request.keys : "", keys, error)) {
+  if (parse_key_script(request.keys != nullptr ? request.keys : "", keys, error)) {
     return std::nullopt;
   }
   return refuse_command_line(line, error);
@@ -54,15 +93,15 @@ std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& reque
 std::optional<int> open_outputs(const CommandLine& line, ReplayOutput& trace, ReplayOutput& png) {
   std::string error;
   if (!open_output(trace)) {
-    error = write_failure(trace);
+    error = write_failure(trace, errno);
   } else if (!open_output(png)) {
-    error = write_failure(png);
+    error = write_failure(png, errno);
   } else if (same_file(trace, png)) {
     error = "--trace and --png name the same file";
   } else if (!start_output(trace)) {
-    error = write_failure(trace);
+    error = write_failure(trace, errno);
   } else if (!start_output(png)) {
-    error = write_failure(png);
+    error = write_failure(png, errno);
   } else {
     return std::nullopt;
   }
@@ -72,8 +111,9 @@ std::optional<int> open_outputs(const CommandLine& line, ReplayOutput& trace, Re
 }
 
 // A failed write makes a successful run end with status 1.
-void report_failure(const ReplayOutput& output, int& status) {
-  std::fprintf(stderr, "replay: %s\n", write_failure(output).c_str());
+void report_failure(const CommandLine& line, const ReplayOutput& output, int error,
+                    int& status) {
+  std::fprintf(stderr, "%s: %s\n", line.name.c_str(), write_failure(output, error).c_str());
   if (status == 0) status = 1;
 }
 
@@ -97,7 +137,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
   }
-  start_headless(keys);
+  start_headless(std::move(keys));
   set_trace(trace.file);
   int status = 0;
   try {
@@ -106,15 +146,16 @@ int main(int argc, char** argv) {
     status = 0;
   }
   set_trace(nullptr);
-  if (!close_output(trace)) report_failure(trace, status);
+  if (!close_output(trace)) report_failure(line, trace, errno, status);
 
   // The picture is written however the run ends.
   std::fflush(stdout);
   if (png.file != nullptr && !write_screen_png_to(png.file)) {
-    report_failure(png, status);
-    abandon_output(png);  // a picture cut short is no picture
+    const int reason = errno;
+    discard_output(png);  // a picture cut short is no picture
+    report_failure(line, png, reason, status);
   } else if (!close_output(png)) {
-    report_failure(png, status);
+    report_failure(line, png, errno, status);
   }
   return status;
 }

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "tools/replay_command_line.h"
 
@@ -32,6 +34,17 @@ int open_descriptor(const char* path, bool& created) {
 
 bool is_regular(std::FILE* file, struct stat& status) {
   return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Removes the file that was written, if the path still names it: the name
+// may have been given to another file meanwhile. Standard output stays,
+// whatever file it is.
+void remove_written(const ReplayOutput& output, const struct stat& written) {
+  struct stat named{};
+  if (!is_standard_output(output.path) && stat(output.path, &named) == 0 &&
+      named.st_dev == written.st_dev && named.st_ino == written.st_ino) {
+    unlink(output.path);
+  }
 }
 
 }  // namespace
@@ -66,15 +79,37 @@ void abandon_output(ReplayOutput& output) {
 
 bool close_output(ReplayOutput& output) {
   if (output.file == nullptr) return true;
+  struct stat written{};
+  const bool regular = is_regular(output.file, written);
+  // A write that failed during the run has left no reason that can be
+  // trusted; the rest of the file, written now, fails for the same one (a
+  // full disk stays full). Without a rest, the reason is unknown: EIO.
+  errno = 0;
   bool ok = std::fflush(output.file) == 0 && !std::ferror(output.file);
-  int reason = errno;  // of the failed write, if one failed
+  int reason = errno;
+  // A file system may report a failed write only when the file is closed.
   if (std::fclose(output.file) != 0 && ok) {
     ok = false;
     reason = errno;
   }
   output.file = nullptr;
+  if (ok) return true;
+  if (regular) remove_written(output, written);
+  output.created = false;
+  errno = reason != 0 ? reason : EIO;
+  return false;
+}
+
+void discard_output(ReplayOutput& output) {
+  if (output.file == nullptr) return;
+  const int reason = errno;
+  struct stat written{};
+  const bool regular = is_regular(output.file, written);
+  std::fclose(output.file);
+  output.file = nullptr;
+  if (regular) remove_written(output, written);
+  output.created = false;
   errno = reason;
-  return ok;
 }
 
 bool same_file(const ReplayOutput& a, const ReplayOutput& b) {
@@ -84,7 +119,12 @@ bool same_file(const ReplayOutput& a, const ReplayOutput& b) {
          sa.st_ino == sb.st_ino;
 }
 
-std::string write_failure(const ReplayOutput& output) {
-  const std::string where = is_standard_output(output.path) ? "to standard output" : output.path;
-  return "cannot write " + where + ": " + std::strerror(errno);
+std::string write_failure(const ReplayOutput& output, int error) {
+  std::string where = "to standard output";
+  if (!is_standard_output(output.path)) {
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::absolute(output.path, failed);
+    where = failed ? output.path : whole.string();
+  }
+  return "cannot write " + where + ": " + std::strerror(error);
 }

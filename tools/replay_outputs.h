@@ -20,11 +20,18 @@ bool start_output(ReplayOutput& output);
 // Closes an output of a run that is refused, removing the file it created.
 void abandon_output(ReplayOutput& output);
 
-// Closes an output after the run. False, with errno, when a write failed.
+// Closes an output after the run. False, with errno, when a write failed;
+// the file is then removed as discard_output does.
 bool close_output(ReplayOutput& output);
+
+// Closes an output whose writing failed and removes the file, which holds
+// only a part of what it was to hold (its earlier contents went when the
+// run started). Standard output and files that are not regular ones, such
+// as /dev/full, stay. errno is kept.
+void discard_output(ReplayOutput& output);
 
 // True when both outputs are one and the same regular file.
 bool same_file(const ReplayOutput& a, const ReplayOutput& b);
 
-// "cannot write PATH: reason" from errno.
-std::string write_failure(const ReplayOutput& output);
+// "cannot write /whole/path: reason", the reason from error (an errno value).
+std::string write_failure(const ReplayOutput& output, int error);

@@ -83,3 +83,61 @@ TEST(KeyScript, FilesSkipCommentLines) {
   EXPECT_FALSE(parse_key_file("# fine\n<Bogus>\n", keys, error));
   EXPECT_NE(error.find("<Bogus>"), std::string::npos);
 }
+
+// Read a byte at a time, as a file may come, a script gives the same keys
+// as read whole.
+TEST(KeyScript, ReadsTheSameKeysPieceByPiece) {
+  const char* files[] = {"d<Esc><after 12>x<UP>\r\n#<Bogus>\n<255>ab", "#\n<after 3>\n#c\n<Del>",
+                         "<lt>#<F12>\n#\r#x\ny"};
+  for (const char* text : files) {
+    std::vector<ScriptKey> whole;
+    std::string error;
+    ASSERT_TRUE(parse_key_file(text, whole, error)) << text << ": " << error;
+    KeyScriptReader reader(true);
+    for (const char* c = text; *c != '\0'; ++c) ASSERT_TRUE(reader.read(std::string_view(c, 1)));
+    ASSERT_TRUE(reader.finish()) << reader.error();
+    EXPECT_EQ(describe(reader.keys()), describe(whole)) << text;
+  }
+}
+
+// The first bad byte ends the script: the error says where, and nothing
+// read after it counts.
+TEST(KeyScript, StopsAtTheFirstBadByte) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {std::string("ab\0c", 4), "byte 3: character code 0 is not printable ASCII"},
+      {"a\n<Bogus>b", "byte 3: unknown key <Bogus>"},
+      {"<Esc\n>", "byte 1: '<' has no closing '>' before character code 10"},
+      {"x<" + std::string(40, 'a') + ">", "byte 2: '<' opens a name longer than any key's"},
+      {"<after 0>a", "byte 1: <after 0> needs a count of 1 or more"},
+      {std::string("# \xc3\xa9t\xc3\xa9\n#\0", 10),  // any text but NUL in a comment
+       "byte 10: character code 0 cannot be in a keys file"},
+  };
+  for (const Case& c : cases) {
+    KeyScriptReader reader(true);
+    EXPECT_FALSE(reader.read(c.text)) << c.error;
+    EXPECT_EQ(reader.error(), c.error);
+    EXPECT_FALSE(reader.read("<Other>")) << c.error;
+    EXPECT_FALSE(reader.finish()) << c.error;
+    EXPECT_EQ(reader.error(), c.error);
+  }
+}
+
+// Keys given as text keep their own messages.
+TEST(KeyScript, TextScriptsSayWhereInTheirOwnWords) {
+  const char* cases[][2] = {
+      {"ab<Esc", "key script: '<' at offset 2 has no closing '>'"},
+      {"<Es\nc>", "key script: '<' at offset 0 has no closing '>' before character code 10"},
+      {"<Bogus>", "key script: unknown key <Bogus>"},
+      {"\t", "key script: character code 9 is not printable ASCII"},
+  };
+  for (const auto& [script, message] : cases) {
+    std::vector<ScriptKey> keys;
+    std::string error;
+    EXPECT_FALSE(parse_key_script(script, keys, error)) << script;
+    EXPECT_EQ(error, message);
+  }
+}

@@ -2,14 +2,19 @@
 // status, trace file and picture.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/version.h"
@@ -75,6 +80,46 @@ struct Picture {
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
   }
 };
+
+// replay run with arguments directly, with one resource limit (setrlimit)
+// and SIGXFSZ ignored, so that a write past a file size limit fails as a
+// write to a full disk does.
+Streams run_limited(const std::vector<std::string>& arguments, int resource, rlim_t limit) {
+  int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
+  Streams streams;
+  if (pipe(out) != 0 || pipe(err) != 0) return streams;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    const rlimit limited{limit, limit};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(resource, &limited) != 0) _exit(126);
+    std::vector<std::string> args = {REPLAY_PATH};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(REPLAY_PATH, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  // Each output is a line or two, well within a pipe's buffer.
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  for (const auto& [fd, text] :
+       {std::pair{out[0], &streams.out}, std::pair{err[0], &streams.err}}) {
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+      text->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+  }
+  streams.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return streams;
+}
 
 bool read_png(const std::string& path, Picture& picture) {
   png_image image{};
@@ -193,6 +238,7 @@ TEST(Replay, RefusesEachBadCommandLineWithItsReason) {
       {"triangle --png /nonexistent/dir/x.png",
        "cannot write /nonexistent/dir/x.png: No such file or directory"},
       {"triangle --trace=/", "cannot write /: Is a directory"},
+      {"triangle --keys-file /", "cannot read keys file /: Is a directory"},
   };
   for (const Case& c : cases) {
     const Streams result = run_apart(c.arguments);
@@ -281,4 +327,103 @@ TEST(Replay, KeysFilesHaveCommentLinesAndKeyNamesInAnyCase) {
   // Given as text, '#' is a key like any other.
   EXPECT_NE(run_apart("triangle --keys '#' --trace -").out.find("get_key 35\n"), std::string::npos);
   std::remove(keys.c_str());
+}
+
+// A bad byte in a keys file ends the reading where it stands, with one line
+// that says where; nothing after it is read.
+TEST(Replay, RefusesABadKeysFileAtItsFirstBadByte) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string("d<Esc>\0<Bogus>", 14), "byte 7: character code 0 is not printable ASCII"},
+      {std::string("# draw\nd<Bogus>\0", 16), "byte 9: unknown key <Bogus>"},
+      {"d<Esc\n>", "byte 2: '<' has no closing '>' before character code 10"},
+      {std::string("#\0\n<Bogus>", 10), "byte 2: character code 0 cannot be in a keys file"},
+      {"d<after 3>", "byte 2: <after N> is not followed by a key"},
+      {"d<Esc", "byte 2: '<' has no closing '>'"},
+  };
+  const std::string keys = temp_path("bad_keys");
+  for (const Case& c : cases) {
+    std::ofstream(keys, std::ios::binary) << c.text;
+    const Streams result = run_apart("designer --keys-file " + keys);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.out, "") << c.message;
+    EXPECT_EQ(result.err, "replay: " + keys + ": " + c.message + "\n");
+  }
+  std::remove(keys.c_str());
+}
+
+// An endless file of NUL bytes, with too little memory to hold it.
+TEST(Replay, RefusesDevZeroAtItsFirstByteWithinAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run within a limited address space";
+#endif
+  const Streams result =
+      run_limited({"designer", "--keys-file", "/dev/zero"}, RLIMIT_AS, rlim_t{512} << 20);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "replay: /dev/zero: byte 1: character code 0 is not printable ASCII\n");
+}
+
+// A keys file larger than any script: a regular one is refused unread
+// (its NUL bytes would be refused at byte 1), a stream once it has given
+// that much.
+TEST(Replay, RefusesAKeysFileLargerThan64MiB) {
+  const std::string keys = temp_path("huge_keys");
+  std::ofstream{keys};
+  std::filesystem::resize_file(keys, (std::uintmax_t{64} << 20) + 1);
+  const Streams file = run_apart("designer --keys-file " + keys);
+  EXPECT_EQ(file.status, 2);
+  EXPECT_TRUE(file.err.starts_with("replay: cannot read keys file " + keys +
+                                   ": larger than 64 MiB\nusage: replay "))
+      << file.err;
+  std::remove(keys.c_str());
+
+  // Comment lines without end: nothing to keep, only the size to stop it.
+  const Result stream = run_shell("yes '# a comment' | " + std::string(REPLAY_PATH) +
+                                  " designer --keys-file /dev/stdin 2>&1");
+  EXPECT_EQ(stream.status, 2);
+  EXPECT_TRUE(stream.output.starts_with(
+      "replay: cannot read keys file /dev/stdin: larger than 64 MiB\n"))
+      << stream.output;
+}
+
+// An output that cannot be written whole: the reason and the whole path in
+// one line, status 1, and no part of a file left behind. A file size limit
+// stands in for a full disk; /dev/full is one, and is no file to remove.
+TEST(Replay, AnOutputCutShortLeavesNoFileAndSaysWhy) {
+  const std::string folder = temp_path("outputs");
+  std::filesystem::create_directories(folder);
+  const std::string whole = std::filesystem::canonical(folder).string();
+  for (const char* option : {"--trace", "--png"}) {
+    const std::string path = whole + "/out";
+    const Streams result =
+        run_limited({"triangle", "--keys", "a", option, path}, RLIMIT_FSIZE, 1000);
+    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_EQ(result.err, "replay: cannot write " + path + ": File too large\n") << option;
+    EXPECT_FALSE(exists(path)) << option;
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << option;
+
+    const Streams full = run_apart(std::string("triangle ") + option + " /dev/full");
+    EXPECT_EQ(full.status, 1) << option;
+    EXPECT_EQ(full.err, "replay: cannot write /dev/full: No space left on device\n") << option;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A name given relative to the current folder is named whole in messages.
+TEST(Replay, FailureMessagesNameTheWholePath) {
+  const std::string folder = temp_path("relative");
+  std::filesystem::create_directories(folder);
+  const std::string whole = std::filesystem::canonical(folder).string();
+  const Result result =
+      run_shell("cd " + folder + " && " + REPLAY_PATH + " triangle --png nothere/x.png 2>&1");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.output.starts_with("replay: cannot write " + whole +
+                                        "/nothere/x.png: No such file or directory\n"))
+      << result.output;
+  std::filesystem::remove_all(folder);
 }

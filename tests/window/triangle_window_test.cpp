@@ -3,14 +3,12 @@
 // centred in any window shape, and the second key ends the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
-#include <thread>
 
-#include "common/rand.h"
-#include "screen/headless.h"
-#include "screen/memory_screen.h"
 #include "screen/window_icons.h"
 #include "triangle/triangle.h"
+#include "window_picture.h"
 #include "x_fixture.h"
 
 namespace {
@@ -19,77 +17,6 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t black = 0x000000;
 constexpr uint32_t white = 0xFFFFFF;
-
-// The screen as triangle leaves it at a key wait, as 0xRRGGBB values.
-struct Expected {
-  std::vector<uint32_t> colors;  // screen_width * screen_height
-  std::string trace;
-  uint32_t at(int x, int y) const { return colors[static_cast<size_t>(y * screen_width + x)]; }
-};
-
-Expected run_to_wait(const char* keys) {
-  common::srand(1);  // every run paints the same picture
-  Expected e;
-  e.trace = run_headless(triangle_main, keys);
-  for (int y = 0; y < screen_height; ++y) {
-    for (int x = 0; x < screen_width; ++x) {
-      const Rgb6& c = memory_screen.palette[memory_screen.pixels[y][x]];
-      e.colors.push_back(static_cast<uint32_t>(widen_component(c.red)) << 16 |
-                         static_cast<uint32_t>(widen_component(c.green)) << 8 |
-                         widen_component(c.blue));
-    }
-  }
-  return e;
-}
-
-// Where the picture must sit in a window of that size: the largest whole
-// scale that fits, centred.
-struct Placement {
-  int scale = 1, left = 0, top = 0;
-};
-
-Placement placement_in(const Picture& shot) {
-  Placement p;
-  p.scale = std::max(1, std::min(shot.width / screen_width, shot.height / screen_height));
-  p.left = (shot.width - screen_width * p.scale) / 2;
-  p.top = (shot.height - screen_height * p.scale) / 2;
-  return p;
-}
-
-// The first difference between window and expectation, or "" if none.
-std::string difference(const Picture& shot, const Expected& expected) {
-  const Placement p = placement_in(shot);
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      const int sx = (x - p.left) / p.scale;
-      const int sy = (y - p.top) / p.scale;
-      const bool inside = x >= p.left && y >= p.top && sx < screen_width && sy < screen_height;
-      const uint32_t want = inside ? expected.at(sx, sy) : black;
-      if (shot.at(x, y) != want) {
-        std::ostringstream message;
-        message << "in a window of " << shot.width << " x " << shot.height << ", pixel (" << x
-                << ", " << y << ") is " << std::hex << shot.at(x, y) << ", expected " << want;
-        return message.str();
-      }
-    }
-  }
-  return "";
-}
-
-// The window shows what is expected, checked until it does or time is up.
-std::string wait_for_picture(const XServer& server, const std::string& window,
-                             const Expected& expected, Picture* shot) {
-  std::string problem = "no screenshot";
-  for (auto deadline = std::chrono::steady_clock::now() + 10s;
-       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-    const std::optional<Picture> taken = screenshot(server, window);
-    if (!taken) continue;
-    *shot = *taken;
-    problem = difference(*shot, expected);
-    if (problem.empty()) break;
-  }
-  return problem;
-}
 
 class TriangleWindowTest : public XTest {
  protected:
@@ -100,8 +27,8 @@ class TriangleWindowTest : public XTest {
 };
 
 TEST_F(TriangleWindowTest, ShowsBothPicturesAndEndsAfterTheSecondKey) {
-  const Expected drawn = run_to_wait("");
-  const Expected painted = run_to_wait("x");
+  const Expected drawn = run_to_wait(triangle_main, "");
+  const Expected painted = run_to_wait(triangle_main, "x");
 
   Child triangle = start({TRIANGLE_PATH});
   const std::optional<std::string> window = server.find_window("Arboria triangle");

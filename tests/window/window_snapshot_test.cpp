@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "screen/headless.h"
@@ -121,6 +124,48 @@ TEST_F(SnapshotTest, FailedWriteLeavesNoFile) {
   EXPECT_EQ(result.message, "Could not save the screen to " + folder +
                                 "/probe-20261220-143005.png: File too large");
   EXPECT_EQ(names(), "");
+}
+
+// Savers in one folder in the same second, all at once: each picture gets
+// a name of its own and none replaces another.
+TEST_F(SnapshotTest, SaversRacingForOneNameKeepEveryPicture) {
+  constexpr int savers = 8;
+  constexpr int saves_each = 4;
+  const std::string picture = screen_png();
+  ASSERT_FALSE(picture.empty());
+  std::vector<std::vector<SnapshotResult>> results(savers);
+  std::latch start(savers);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < savers; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      for (int n = 0; n < saves_each; ++n) {
+        results[i].push_back(save_screen_into(folder, "probe", time));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::string> saved;
+  for (const std::vector<SnapshotResult>& mine : results) {
+    for (const SnapshotResult& result : mine) {
+      ASSERT_TRUE(result.saved) << result.message;
+      const std::string path = result.message.substr(std::string("Saved the screen to ").size());
+      EXPECT_TRUE(saved.insert(path).second) << "two saves named " << path;
+      EXPECT_EQ(contents(path), picture) << path;
+    }
+  }
+  // The names taken are the first free ones, with nothing else in the folder.
+  std::set<std::string> expected;
+  for (int n = 1; n <= savers * saves_each; ++n) {
+    expected.insert(folder + "/probe-20261220-143005" + (n == 1 ? "" : "-" + std::to_string(n)) +
+                    ".png");
+  }
+  EXPECT_EQ(saved, expected);
+  std::set<std::string> in_folder;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    in_folder.insert(entry.path().string());
+  }
+  EXPECT_EQ(in_folder, expected);
 }
 
 }  // namespace

@@ -237,4 +237,33 @@ TEST(NoDisplay, ProgramEndsWithAHint) {
       << text;
 }
 
+// On a terminal standard output and error are one: the hint starts a line
+// of its own after designer's text, which has no line end, and directly
+// after triangle's nothing.
+TEST(NoDisplay, HintStartsALineOfItsOwnOnSharedOutput) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* own_words;
+  };
+  const Case cases[] = {
+      {TRIANGLE_PATH, "triangle", ""},
+      {DESIGNER_PATH, "designer", "Can't set video mode.  VGA required.\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = make_temp_folder();
+    ASSERT_FALSE(folder.empty());
+    Child program = Child::start({c.path}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"},
+                                 folder, folder + "/output.txt", ChildOutput::with_errors);
+    const std::optional<int> status = program.wait(10s);
+    std::ifstream file(folder + "/output.txt");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(status, 1) << c.name;
+    const std::string hint_start = c.own_words + std::string(c.name) + ": no display found (";
+    EXPECT_TRUE(text.starts_with(hint_start)) << text;
+    EXPECT_EQ(text.find('\n', hint_start.size()), text.size() - 1) << text;
+  }
+}
+
 }  // namespace

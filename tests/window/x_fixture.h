@@ -29,13 +29,18 @@ class XTest : public ::testing::Test {
 
   // Starts a program on the server in the folder, with its standard error
   // there, HOME its home folder and XDG_CONFIG_HOME its config folder.
-  Child start(const std::vector<std::string>& argv, const std::vector<std::string>& more_env = {}) {
+  Child start(const std::vector<std::string>& argv, const std::vector<std::string>& more_env = {},
+              ChildOutput output = ChildOutput::pipe) {
     std::vector<std::string> env = server.environment();
     env.push_back("HOME=" + folder + "/home");
     env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
     env.insert(env.end(), more_env.begin(), more_env.end());
     env.push_back("LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp");
-    return Child::start(argv, env, folder, stderr_path());
+    // Mesa's software renderer otherwise starts a thread per core in every
+    // program under test; with a dozen tests at once, the leak checker's
+    // stop-the-world at exit then now and then fails among them.
+    env.push_back("LP_NUM_THREADS=0");
+    return Child::start(argv, env, folder, stderr_path(), output);
   }
   std::string stderr_path() const { return folder + "/stderr.txt"; }
   std::string stderr_text() const {

@@ -82,7 +82,8 @@ void Child::release() {
 }
 
 Child Child::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   const std::string& folder, const std::string& stderr_path) {
+                   const std::string& folder, const std::string& stderr_path,
+                   ChildOutput output) {
   std::vector<std::string> args = argv;
   std::vector<std::string> environment = environment_with(env);
   std::vector<char*> arg_pointers = pointers(args);
@@ -98,6 +99,11 @@ Child Child::start(const std::vector<std::string>& argv, const std::vector<std::
     if (!stderr_path.empty()) {
       const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, STDERR_FILENO);
+    }
+    if (output == ChildOutput::with_errors) dup2(STDERR_FILENO, STDOUT_FILENO);
+    if (output == ChildOutput::closed) {
+      close(STDOUT_FILENO);
+      close(STDERR_FILENO);
     }
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     execvpe(arg_pointers[0], arg_pointers.data(), env_pointers.data());

@@ -12,6 +12,13 @@
 
 using Milliseconds = std::chrono::milliseconds;
 
+// Where a started program's standard output goes.
+enum class ChildOutput {
+  pipe,         // back to the test, for read_lines and read_all
+  with_errors,  // into the standard error file, as 2>&1 does on a terminal
+  closed,       // nowhere: output and error closed, as >&- 2>&- leaves them
+};
+
 // A program started by a test; killed when the handle goes, if still running.
 class Child {
  public:
@@ -24,9 +31,11 @@ class Child {
 
   // Starts argv[0] with extra environment settings ("NAME=value"; "NAME="
   // alone removes NAME) in folder (empty: this one). Standard output comes
-  // back through a pipe, standard error goes to stderr_path (empty: inherited).
+  // back through a pipe or goes as output says, standard error goes to
+  // stderr_path (empty: inherited).
   static Child start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                     const std::string& folder = "", const std::string& stderr_path = "");
+                     const std::string& folder = "", const std::string& stderr_path = "",
+                     ChildOutput output = ChildOutput::pipe);
 
   pid_t pid() const { return pid_; }
   // The exit status once the program has ended within timeout; nullopt if it

@@ -7,16 +7,13 @@
 #include "designer/outline.h"
 #include "designer/program.h"
 #include "designer/render.h"
+#include "screen/key_codes.h"
 #include "screen/screen.h"
 
 VideoConfig video_config;
 int16_t menu_row = 0;
 
 namespace {
-
-constexpr int8_t backspace_key = 8;
-constexpr int8_t space_key = 32;
-constexpr int8_t enter_key = 13;
 
 void write_output(const char* text) {
   std::fputs(text, stdout);
@@ -27,14 +24,9 @@ void write_output(const char* text) {
 // negated, lower-case letters as capitals, codes 128 to 255 as -128 to -1.
 int8_t read_key_code() {
   const int16_t k = get_key();
-  if (k == 0) return static_cast<int8_t>(-get_key());
-  if (k >= 'a' && k <= 'z') return static_cast<int8_t>(k - 32);
+  if (k == 0) return extended_key_code(static_cast<uint8_t>(get_key()));
+  if (k >= 'a' && k <= 'z') return static_cast<int8_t>(k - ('a' - 'A'));
   return static_cast<int8_t>(static_cast<uint8_t>(k));
-}
-
-// Takes one whole key, both codes of an extended one.
-void wait_for_whole_key() {
-  if (get_key() == 0) get_key();
 }
 
 void move_up() { move_selection(0, static_cast<int16_t>(-design.move_step)); }
@@ -79,14 +71,14 @@ constexpr KeyCommand key_commands[] = {
     {'\'', skew_backward, 0},
     {'[', squish, 0},
     {']', stretch, 0},
-    {-72, move_up, 0},
-    {-75, move_left, 0},
-    {-77, move_right, 0},
-    {-80, move_down, 0},
+    {extended_key_code(scan_up), move_up, 0},
+    {extended_key_code(scan_left), move_left, 0},
+    {extended_key_code(scan_right), move_right, 0},
+    {extended_key_code(scan_down), move_down, 0},
     {'`', next_point, 0},
-    {'\t', next_part, 1},
-    {-82, insert_selection, 1},
-    {-83, delete_selection, 1},
+    {tab_key, next_part, 1},
+    {extended_key_code(scan_insert), insert_selection, 1},
+    {extended_key_code(scan_delete), delete_selection, 1},
     {'D', draw_picture, 1},
     {'P', paint_picture, 1},
     {'B', both_pictures, 1},

@@ -1,10 +1,99 @@
 // The menu panel at the right edge of the screen, its cursor and palette.
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "designer/program.h"
+#include "screen/key_codes.h"
 
 namespace {
+
 constexpr uint32_t rgb(uint32_t red, uint32_t green, uint32_t blue) {
   return red | (green << 8) | (blue << 16);
 }
+
+// A row of the menu: the action as the panel shows it, behind the cursor's
+// column and with its own indent, the key the panel shows, and the key code
+// Enter gives on the row.
+struct MenuRow {
+  const char* action = "";
+  const char* key_shown = "";
+  int8_t code = 0;
+};
+
+// Menu row r is panel row r + 2, under the heading.
+constexpr MenuRow menu_rows[] = {
+    {"  Draw", "D", 'D'},
+    {"  Paint", "P", 'P'},
+    {"  Both", "B", 'B'},
+    {" Next Part", "Tab", tab_key},
+    {" NextPoint", "~", '`'},  // the shifted key shown, the backquote meant
+    {" Insert", "Ins", extended_key_code(scan_insert)},
+    {" Delete", "Del", extended_key_code(scan_delete)},
+    {"  Grow", "*", '*'},
+    {"  Shrink", "/", '/'},
+    {"  Spin", "+ -", '+'},
+    {"  Skew", "; '", ';'},
+    {"  Squish", "[", '['},
+    {"  Stretch", "]", ']'},
+    {" Quit", "ESC", escape_key},
+};
+static_assert(std::size(menu_rows) == menu_row_count, "one row of the table per menu row");
+
+constexpr char panel_heading[] = "ACTION    KEY";
+constexpr char panel_footing[] = "\n\n\n     ARBORIA";  // two empty rows, then the name
+constexpr size_t key_column = 11;  // where each menu row's key starts
+
+constexpr size_t length_of(const char* text) {
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+
+constexpr bool actions_fit() {
+  for (const MenuRow& row : menu_rows) {
+    if (length_of(row.action) >= key_column) return false;
+  }
+  return true;
+}
+static_assert(actions_fit(), "every action ends before the key column");
+
+constexpr size_t panel_text_length() {
+  size_t n = length_of(panel_heading) + length_of(panel_footing);
+  for (const MenuRow& row : menu_rows) n += 1 + key_column + length_of(row.key_shown);
+  return n;
+}
+
+using PanelText = std::array<char, panel_text_length() + 1>;  // zero-ended
+
+// The heading, a line per menu row with its key in the key column, and the
+// footing, rows parted by line feeds and the last row without one.
+constexpr PanelText make_panel_text() {
+  PanelText text{};
+  size_t at = 0;
+  const auto put = [&text, &at](const char* part) {
+    for (size_t i = 0; part[i] != '\0'; ++i) text[at++] = part[i];
+  };
+  put(panel_heading);
+  for (const MenuRow& row : menu_rows) {
+    put("\n");
+    const size_t row_start = at;
+    put(row.action);
+    while (at < row_start + key_column) text[at++] = ' ';
+    put(row.key_shown);
+  }
+  put(panel_footing);
+  return text;
+}
+
+constexpr PanelText panel_text = make_panel_text();
+
+constexpr std::array<int8_t, menu_row_count> make_menu_keys() {
+  std::array<int8_t, menu_row_count> keys{};
+  for (size_t r = 0; r < keys.size(); ++r) keys[r] = menu_rows[r].code;
+  return keys;
+}
+
 }  // namespace
 
 const uint32_t startup_palette[16] = {
@@ -14,43 +103,8 @@ const uint32_t startup_palette[16] = {
     rgb(63, 21, 21), rgb(63, 21, 63), rgb(63, 63, 21), rgb(63, 63, 63),
 };
 
-// Menu row r is panel row r + 2; the keys follow the rows in order.
-const char menu_panel_text[] =
-    "ACTION    KEY\n"
-    "  Draw     D\n"
-    "  Paint    P\n"
-    "  Both     B\n"
-    " Next Part Tab\n"
-    " NextPoint ~\n"
-    " Insert    Ins\n"
-    " Delete    Del\n"
-    "  Grow     *\n"
-    "  Shrink   /\n"
-    "  Spin     + -\n"
-    "  Skew     ; '\n"
-    "  Squish   [\n"
-    "  Stretch  ]\n"
-    " Quit      ESC\n"
-    "\n"
-    "\n"
-    "     ARBORIA";
-
-const int8_t menu_keys[menu_row_count] = {
-    68,   // Draw: D
-    80,   // Paint: P
-    66,   // Both: B
-    9,    // Next Part: Tab
-    96,   // NextPoint: backquote (the panel shows the shifted "~")
-    -82,  // Insert key
-    -83,  // Delete key
-    42,   // Grow: *
-    47,   // Shrink: /
-    43,   // Spin: +
-    59,   // Skew: ;
-    91,   // Squish: [
-    93,   // Stretch: ]
-    27,   // Quit: ESC
-};
+const char* const menu_panel_text = panel_text.data();
+const std::array<int8_t, menu_row_count> menu_keys = make_menu_keys();
 
 void show_menu_panel() {
   set_text_window(1, static_cast<int16_t>(video_config.text_columns - (panel_columns - 1)),

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int16_t escape_key = 27;
-
 // Draws the seed polygon under the map (a b; c d) + (e, f), then, while
 // levels remain, every part's copy inside it. ESC stops it and stays waiting.
 void draw_fractal(float a, float b, float c, float d, float e, float f, int16_t levels_to_go);

@@ -77,19 +77,21 @@ void exevset(const Symbol* symbol, const char* text) {
     warning("error in scanning RHS of '='");  // the old population stays
     return;
   }
-  if (symbol->type == type_int16) {
-    const auto* variable = static_cast<const int16_t*>(symbol->address.variable);
-    if (const char* refusal = refused_setting(variable, static_cast<int16_t>(value))) {
-      warning(refusal);
-      return;
-    }
-  }
-  if (!(symbol->flags & flag_rebuild)) {
-    store(symbol, value);
+  // A 16-bit variable holds the low 16 bits.
+  const int32_t held = symbol->type == type_int16 ? static_cast<int16_t>(value) : value;
+  if (symbol->limit.allows != nullptr && !symbol->limit.allows(held)) {
+    warning(symbol->limit.refusal);
     return;
   }
+  if (symbol->flags & flag_rebuild)
+    rebuildpop(symbol, value);
+  else
+    store(symbol, value);
+}
+
+void rebuildpop(const Symbol* setting, int32_t value) {
   killpop();  // while the old settings still describe the old population
-  store(symbol, value);
+  if (setting != nullptr) store(setting, value);
   GEN = 0;
   genpop();
   evalpop();

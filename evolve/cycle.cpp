@@ -1,4 +1,41 @@
 // One generation: selection, crossover, mutation and scoring; the command GO.
+//
+// Every step is tuned: draws worked out four at a time (draws.h), remainders
+// by multiplication, genes copied and exchanged a word at a time, genomes of 8
+// to 16 genes as two overlapping words, the individuals of large populations
+// fetched ahead. Each step must give what its plain rule gives, draw for draw
+// and byte for byte; the tests named (in tests/evolve/, with the plain models
+// of plain_rules.h) hold it to that.
+//
+// Selection  average = FIT x 128 / POP, unsigned and truncated; at 0 nothing is
+//            copied. Otherwise a walk from index 0, wrapping, takes one draw per
+//            individual it meets and copies the individual (genes and fitness, not
+//            the key) into the next entry of sparepop when the draw mod 256 is at
+//            most fitness x 16384 / average, until POP are copied. curpop and
+//            sparepop then change places, also when nothing was copied.
+//            selection_test.cpp: Selection.CopiesOnACyclicWalkByThreshold,
+//            Selection.NoFitnessCopiesNothingAndStillExchangesArrays
+// Sorting    every sort_key is a draw, in index order; the references are then
+//            sorted by key, largest first, equal keys keeping their order.
+//            key_sort_test.cpp: KeySort.SortsLargestKeyFirstKeepingEqualKeysInOrder,
+//            KeySort.FewAreShuffledByTheirDrawsInOrder
+// Crossover  the sorted references pair up, 0 with 1, 2 with 3 (an odd last one is
+//            left alone); a pair draws first = draw mod LEN, then last = first +
+//            draw mod (LEN - first), and exchanges genes first to last.
+//            crossover_test.cpp: Crossover.PairsAfterTheShuffleExchangeTheirDrawnSegments,
+//            Crossover.WordWiseExchangeMatchesByteWise,
+//            Crossover.SingleIndividualDrawsItsKeyOnly
+// Mutation   one draw per individual in index order; where it divides by |MU|, NMU
+//            counts one, and gene (draw mod LEN) becomes a new allele, LOWA + draw
+//            mod allele count.
+//            mutation_test.cpp: Mutation.ADrawDivisibleByMuMutatesOneGeneWithTwoMoreDraws
+// Scoring    fitness = the positions below LEN and below 20 where the gene is the
+//            target's letter; FIT is their sum (evalpop, in population.cpp).
+//            scoring_test.cpp: Scoring.CountsMatchesInTheFirstTwentyPositionsAtMost,
+//            Scoring.StoreScoringMatchesThePlainCountAtEveryLength
+// Whole runs long_run_test.cpp: LongRun.StateAfterManyGenerationsIsUnchanged pins runs
+//            through every path; draws_test.cpp: Draws.WorkedOutAheadAreTheGeneratorsOwn,
+//            Draws.RemaindersByMultiplicationMatchDivision.
 #include <array>
 #include <bit>  // std::endian
 #include <cstdio>
@@ -12,20 +49,13 @@
 #include "evolve/messages.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
+#include "evolve/words.h"
 
 namespace {
 
 // Genomes of 8 to 16 genes (LEN 10 at start-up) are handled as two
 // overlapping words, the first eight genes and the last eight.
 bool short_genomes() { return LEN >= 8 && LEN <= 16; }
-
-uint64_t load8(const char* p) {
-  uint64_t word = 0;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-void store8(char* p, uint64_t word) { std::memcpy(p, &word, 8); }
 
 void copy_short(Individual* destination, const Individual* source, size_t length) {
   const char* const from = source->genes;
@@ -39,18 +69,9 @@ void copy_short(Individual* destination, const Individual* source, size_t length
 
 constexpr int ahead = 4;  // individuals prefetched ahead of the one worked on
 
-template <int for_write>
-void prefetch_genes(const char* genes, int length) {
-  for (int offset = 0; offset < length; offset += 64) __builtin_prefetch(genes + offset, for_write);
-}
-
 }  // namespace
 
 void copyind(Individual* destination, const Individual* source) {
-  if (short_genomes()) {
-    copy_short(destination, source, static_cast<size_t>(LEN));
-    return;
-  }
   std::memcpy(destination->genes, source->genes, static_cast<size_t>(LEN));
   destination->fitness = source->fitness;  // the sort key stays
 }
@@ -85,8 +106,8 @@ void selectpop() {
       const bool fetch = genes_beyond_cache();
       for (int k = 0; k < count; ++k) {
         if (fetch && k + ahead < count) {
-          prefetch_genes<0>(chosen[k + ahead]->genes, LEN);
-          prefetch_genes<1>(to[k + ahead]->genes, LEN);
+          prefetch_bytes<FetchFor::read>(chosen[k + ahead]->genes, LEN);
+          prefetch_bytes<FetchFor::write>(to[k + ahead]->genes, LEN);
         }
         copyind(to[k], chosen[k]);
       }
@@ -116,12 +137,12 @@ constexpr uint64_t byte_mask(int lo, int hi) {  // bytes lo to hi, any range
 }
 constexpr auto bytes_from = [] {
   std::array<uint64_t, 24> m{};
-  for (int q = -8; q < 16; ++q) m[q + 8] = byte_mask(q, 7);
+  for (int q = -8; q < 16; ++q) m[static_cast<size_t>(q + 8)] = byte_mask(q, 7);
   return m;
 }();
 constexpr auto bytes_to = [] {
   std::array<uint64_t, 24> m{};
-  for (int q = -8; q < 16; ++q) m[q + 8] = byte_mask(0, q);
+  for (int q = -8; q < 16; ++q) m[static_cast<size_t>(q + 8)] = byte_mask(0, q);
   return m;
 }();
 
@@ -130,10 +151,6 @@ void swap_bytes(char* p, char* q, uint64_t x, uint64_t y, uint64_t mask) {
   store8(p, x ^ change);
   store8(q, y ^ change);
 }
-
-}  // namespace
-
-namespace {
 
 // The masks of a segment's genes in one of the two words of a short genome.
 struct SegmentMasks {
@@ -168,11 +185,6 @@ CrossSegment segment_of(int16_t start_draw, int16_t end_draw, Divisor length) {
 }  // namespace
 
 void cross(Individual* x, Individual* y, CrossSegment segment) {
-  if (short_genomes()) {
-    const int tail = LEN - 8;
-    cross_short(x, y, tail, SegmentMasks(0)(segment), SegmentMasks(tail)(segment));
-    return;
-  }
   char* p = x->genes + segment.first;
   char* q = y->genes + segment.first;
   auto n = static_cast<size_t>(segment.last - segment.first + 1);  // both ends included
@@ -228,8 +240,9 @@ void crosspop() {
     for (int k = 0; k < n; ++k) {
       if (fetch && k + ahead < n) {
         const CrossSegment s = segment(k + ahead);
-        prefetch_genes<1>(pair[2 * (k + ahead)]->genes + s.first, s.last - s.first + 1);
-        prefetch_genes<1>(pair[2 * (k + ahead) + 1]->genes + s.first, s.last - s.first + 1);
+        const int genes = s.last - s.first + 1;
+        prefetch_bytes<FetchFor::write>(pair[2 * (k + ahead)]->genes + s.first, genes);
+        prefetch_bytes<FetchFor::write>(pair[2 * (k + ahead) + 1]->genes + s.first, genes);
       }
       cross(pair[2 * k], pair[2 * k + 1], segment(k));
     }

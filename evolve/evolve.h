@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-// Fills the symbol table once and builds the first population after seeding
-// the random source with seed. Later calls only reseed and rebuild.
+// Seeds the random source with seed, fills the symbol table and builds the
+// first population. Once a run: the symbols live until the program ends.
 void start_evolve(uint16_t seed);
 
 // Start-up with the clock's seed, then the command loop until QUIT or the end

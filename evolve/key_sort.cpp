@@ -1,40 +1,36 @@
 // The shuffle's sort: references by random key, largest first, stable.
 #include <bit>  // std::endian
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "evolve/draws.h"
 #include "evolve/population.h"
+#include "evolve/words.h"
 
 namespace {
 
 // Turns byte counts into the starts of their buckets, eight at a time: the
-// product with 0x0101010101010101 sums each byte with those below it. The
-// counts add up to no more than few_keys, so no byte overflows.
+// product with every_byte sums each byte with those below it. The counts add
+// up to no more than few_keys, so no byte overflows.
 void bucket_starts(uint8_t* counts, int n) {  // n a multiple of 8
   if constexpr (std::endian::native != std::endian::little) {
     uint8_t start = 0;
     for (int b = 0; b < n; ++b) start = static_cast<uint8_t>(start + std::exchange(counts[b], start));
     return;
   }
-  constexpr uint64_t ones = 0x0101010101010101ull;
   uint64_t below = 0;  // the counts of all earlier words
   for (int b = 0; b < n; b += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, counts + b, 8);
-    const uint64_t inclusive = word * ones;
-    const uint64_t starts = inclusive - word + below * ones;
-    std::memcpy(counts + b, &starts, 8);
+    const uint64_t word = load8(counts + b);
+    const uint64_t inclusive = word * every_byte;
+    store8(counts + b, inclusive - word + below * every_byte);
     below += inclusive >> 56;
   }
 }
 
 // Up to few_keys references sorted as words holding 32767 - key (a draw, 0 to
-// 32767, so its low 15 bits inverted) above the
-// reference's index, so that ascending words are descending keys with equal
-// keys in their old order; two stable counting passes, the key's low 8 bits
-// and then its high 7, order them.
+// 32767, so its low 15 bits inverted) above the reference's index, so that
+// ascending words are descending keys with equal keys in their old order; two
+// stable counting passes, the key's low 8 bits and then its high 7, order them.
 constexpr int index_bits = 8;
 static_assert(few_keys < 1 << index_bits);
 
@@ -78,16 +74,6 @@ void draw_keys_and_sort_few(Individual* const* individuals, Individual** shuffle
 }
 
 void sort_by_key(Individual** individuals, Individual** scratch, int count) {
-  if (count <= few_keys) {
-    FewKeyCounts counts;
-    uint32_t words[few_keys];  // the first count are filled
-    for (int i = 0; i < count; ++i) {
-      scratch[i] = individuals[i];
-      words[i] = counted_word(counts, i, individuals[i]->sort_key);
-    }
-    sort_words(counts, words, count, scratch, individuals);
-    return;
-  }
   // Keys are draws, 0 to 32767. Two stable counting passes, the low 8 bits and
   // then the high 7; buckets run from the largest digit down, so that equal
   // keys keep their order, as std::stable_sort would.

@@ -6,11 +6,11 @@
 #include <bit>  // std::endian
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "common/rand.h"
 #include "evolve/messages.h"
 #include "evolve/variables.h"
+#include "evolve/words.h"
 
 Individual** curpop = nullptr;
 Individual** sparepop = nullptr;
@@ -37,12 +37,6 @@ void ask_for_huge_pages(char* block, size_t size) {
 constexpr size_t store_padding = 24;
 constexpr char padded_target[store_padding] = "HELLOTHEREGRANITEMAN";
 
-uint64_t load8(const char* p) {
-  uint64_t word = 0;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
 // The top bit of each of the first n bytes of a word read from memory.
 constexpr uint64_t first_bytes(int n) {
   constexpr uint64_t tops = 0x8080808080808080ull;
@@ -53,7 +47,7 @@ constexpr uint64_t first_bytes(int n) {
     return tops & ~(~uint64_t{0} >> (8 * n));
 }
 
-// score for gene blocks inside the store, eight positions a word: a position
+// Fitness for gene blocks inside the store, eight positions a word: a position
 // matches where the difference of the two words has a zero byte. The words
 // and their masks are fixed by LEN, so they are worked out once for a population.
 struct StoreScorer {
@@ -79,7 +73,7 @@ struct StoreScorer {
       const uint64_t x = load8(genes + 8 * w) ^ load8(padded_target + 8 * w);
       bits += ((((x & low7) + low7) | x) & masks[w]) >> 7;
     }
-    return scored - static_cast<int32_t>((bits * 0x0101010101010101ull) >> 56);  // their sum, in the top byte
+    return scored - static_cast<int32_t>((bits * every_byte) >> 56);  // their sum, in the top byte
   }
 
   template <int used_words, bool fetch>
@@ -87,7 +81,7 @@ struct StoreScorer {
     constexpr int ahead = 8;  // the individuals lie scattered over the gene store
     int32_t total = 0;
     for (int i = 0; i < count; ++i) {
-      if (fetch && i + ahead < count) __builtin_prefetch(individuals[i + ahead]->genes);
+      if (fetch && i + ahead < count) prefetch_line<FetchFor::read>(individuals[i + ahead]->genes);
       Individual* const x = individuals[i];
       const int32_t fitness = score<used_words>(x->genes);
       x->fitness = fitness;
@@ -113,7 +107,7 @@ bool genes_beyond_cache() {
   return static_cast<size_t>(POP) * static_cast<size_t>(LEN) > cached_gene_bytes;
 }
 
-int8_t allele_count() { return static_cast<int8_t>(HIA - LOWA + 1); }
+int8_t allele_count() { return allele_count_of(LOWA, HIA); }
 
 char allele_of(int16_t draw, int8_t count) {
   return static_cast<char>(static_cast<uint8_t>(LOWA + draw % count));
@@ -151,12 +145,6 @@ void genpop() {
   }
 }
 
-int32_t score(const char* genes, int16_t length) {
-  int32_t matches = 0;
-  for (int i = 0; i < length && i < target_length; ++i) matches += genes[i] == target[i];
-  return matches;
-}
-
 void evalpop() {
   const StoreScorer scorer(LEN);
   FIT = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP) : scorer.score_all<false>(curpop, POP);
@@ -173,15 +161,4 @@ void killpop() {
   individual_store = nullptr;
   gene_store = nullptr;
   NMU = 0;
-}
-
-const char* refused_setting(const int16_t* variable, int16_t value) {
-  if (variable == &LEN && value < 1) return "LEN must be from 1 to 32767";
-  if (variable == &POP && value < 1) return "POP must be from 1 to 32767";
-  if (variable == &MU && value == 0) return "MU must be from 1 to 32767 or from -32768 to -1";
-  if (variable == &LOWA && static_cast<int8_t>(HIA - value + 1) == 0)
-    return "LOWA must not be HIA + 1 (modulo 256), which leaves no alleles";
-  if (variable == &HIA && static_cast<int8_t>(value - LOWA + 1) == 0)
-    return "HIA must not be LOWA - 1 (modulo 256), which leaves no alleles";
-  return nullptr;
 }

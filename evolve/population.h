@@ -17,11 +17,12 @@ extern Individual** sortpop;  // scratch of the shuffle's sort, POP entries
 constexpr int target_length = 20;
 extern const char target[target_length + 1];
 
-// Building, scoring and destroying the population, with the settings of the moment.
+// Building, scoring and destroying the population, with the settings of the
+// moment. evalpop's fitness is the number of positions below LEN and below
+// target_length at which the genes hold the target's letters.
 void genpop();
 void evalpop();
 void killpop();
-int32_t score(const char* genes, int16_t length);
 
 // Fills one individual in place with fitness 0 and LEN new alleles.
 Individual* newind(Individual* individual, char* genes);
@@ -31,14 +32,14 @@ Individual* newind(Individual* individual, char* genes);
 bool genes_beyond_cache();
 
 // The number of alleles, HIA - LOWA + 1 in 8 bits (negative counts are allowed).
-int8_t allele_count();
+constexpr int8_t allele_count_of(int32_t lowa, int32_t hia) {
+  return static_cast<int8_t>(hia - lowa + 1);
+}
+int8_t allele_count();  // of LOWA and HIA
 
 // The allele a draw gives: LOWA + draw mod count, reduced to 8 bits.
 char allele_of(int16_t draw, int8_t count);
 char new_allele(int8_t count);  // the allele of the next draw
-
-// Why the cycle could not work with this value of the variable, or none.
-const char* refused_setting(const int16_t* variable, int16_t value);
 
 // One generation's steps, in the order a generation runs them.
 void selectpop();
@@ -48,12 +49,15 @@ struct CrossSegment {
   int first = 0;  // first gene exchanged
   int last = 0;   // last gene exchanged, first <= last < LEN
 };
+// Exchanges the segment's genes a word at a time, then byte by byte; crosspop
+// exchanges those of genomes of 8 to 16 genes its own way.
 void cross(Individual* x, Individual* y, CrossSegment segment);
 void mutatepop();
 void mutate(Individual* x);
 void run_generation();  // all four steps and the generation count
 
-// Stable sort of references by sort_key, largest first; scratch holds count entries.
+// Stable sort of references by sort_key (0 to 32767), largest first; scratch
+// holds count entries.
 void sort_by_key(Individual** individuals, Individual** scratch, int count);
 
 // The shuffle of 1 to few_keys individuals in one go: draws their sort keys

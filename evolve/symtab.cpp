@@ -14,7 +14,7 @@ int symhash(const char* name) {
 }
 
 Symbol* syminstall(const char* name, uint8_t kind, SymbolAddress address, uint8_t type,
-                   uint8_t flags) {
+                   uint8_t flags, SettingLimit limit) {
   auto* symbol = static_cast<Symbol*>(std::calloc(1, sizeof(Symbol)));
   if (symbol == nullptr) return nullptr;
   const int bucket = symhash(name);
@@ -23,6 +23,7 @@ Symbol* syminstall(const char* name, uint8_t kind, SymbolAddress address, uint8_
   symbol->address = address;
   symbol->type = type;
   symbol->flags = flags;
+  symbol->limit = limit;
   symbol->next = symtab[bucket];  // the later symbol is met first
   symtab[bucket] = symbol;
   return symbol;

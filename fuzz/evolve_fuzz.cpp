@@ -5,9 +5,10 @@
 
 #include "evolve/chars.h"
 #include "evolve/command.h"
-#include "evolve/evolve.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
+#include "tests/evolve/plain_rules.h"
+#include "tests/evolve/population_fixture.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void check_population() {
   for (int i = 0; i < POP; ++i) {
     const Individual* x = curpop[i];
     check(x != nullptr && sparepop[i] != nullptr && x != sparepop[i]);
-    check(x->fitness == score(x->genes, LEN));
+    check(x->fitness == plain_score(x->genes, LEN));
     for (int g = 0; g < LEN; ++g)
       check(static_cast<uint8_t>(static_cast<uint8_t>(x->genes[g]) - LOWA) < count);
     total += x->fitness;
@@ -56,12 +57,7 @@ void check_population() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  LEN = 10;  // every input starts from the settings of start-up
-  LOWA = 65;
-  HIA = 90;
-  POP = 100;
-  MU = 1000;
-  start_evolve(1);
+  rebuild(100, 10, 1);  // every input starts from the settings of start-up
   std::vector<uint8_t> copy(data, data + size);
   std::FILE* input = fmemopen(copy.data(), copy.size(), "r");
   if (input == nullptr) return 0;

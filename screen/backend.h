@@ -26,6 +26,7 @@ class Backend {
 // Drawing operations between two drawing_tick calls.
 constexpr int drawing_tick_interval = 1024;
 
-// The backend in use; the headless backend until another is installed.
+// The backend in use; the headless backend until another is installed,
+// and again after set_backend(nullptr).
 Backend& backend();
 void set_backend(Backend* backend);

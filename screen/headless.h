@@ -1,69 +1,13 @@
 // The headless backend: keys from a script, the screen kept in memory, and
 // an optional trace of every call. Used by replay and by the tests.
 #pragma once
-#include <cstdint>
-#include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// One key of a script: a code from 1 to 255, or an extended key (0 and then
-// scan_code). after > 0 makes it arrive while the program is busy, just
-// before the after-th key_pressed call since the previous key was read.
-struct ScriptKey {
-  uint8_t code = 0;
-  bool extended = false;
-  uint8_t scan_code = 0;
-  int32_t after = 0;
-};
+#include "screen/key_script.h"
+#include "screen/trace.h"  // set_trace, for runs that are traced
 
-// Parses a key script ("d<Esc><after 5><Up>"); key names and "after" may be
-// written in any case, line ends are skipped. On failure returns false and
-// sets error to a message naming the bad token.
-bool parse_key_script(const std::string& text, std::vector<ScriptKey>& keys, std::string& error);
-
-// The same for the text of a keys file, where a line that starts with '#'
-// is a comment; the error names the byte where it stands ("byte 7: ...").
-bool parse_key_file(const std::string& text, std::vector<ScriptKey>& keys, std::string& error);
-
-// Reads a key script as it comes, piece by piece, so that a file need not
-// be read whole: the first byte that makes the script bad ends the reading,
-// and nothing after it is looked at.
-class KeyScriptReader {
- public:
-  // keys_file: a line that starts with '#' is a comment, and errors say
-  // where they stand as "byte N: ..."; else they read "key script: ...".
-  explicit KeyScriptReader(bool keys_file) : keys_file_(keys_file) {}
-  // The next piece of the script. False once the script is bad.
-  bool read(std::string_view piece);
-  // The script is over. False when it is bad or stops inside a key.
-  bool finish();
-  // The keys read so far.
-  std::vector<ScriptKey>& keys() { return keys_; }
-  // Why the script is bad: one line, naming the bad token.
-  const std::string& error() const { return error_; }
-
- private:
-  bool take(uint8_t c);
-  bool take_name(uint8_t c);
-  bool end_name();
-  bool add(ScriptKey key);
-  bool fail(uint64_t offset, const std::string& what);
-  std::string opening() const;
-
-  bool keys_file_ = false;
-  bool failed_ = false;
-  uint64_t offset_ = 0;       // of the next byte
-  bool line_start_ = true;    // the next byte starts a line
-  bool in_comment_ = false;
-  bool in_name_ = false;      // between '<' and '>'
-  uint64_t name_offset_ = 0;  // of the '<'
-  std::string name_;
-  int32_t pending_after_ = 0;
-  uint64_t after_offset_ = 0;
-  std::vector<ScriptKey> keys_;
-  std::string error_;
-};
+class Backend;
 
 // Thrown out of get_key when the program waits for a key and the script is
 // used up: the run is over.
@@ -73,10 +17,5 @@ struct ScriptFinished {};
 // and this script.
 void start_headless(std::vector<ScriptKey> keys);
 
-// Writes one line per screen call to trace (nullptr: no trace).
-void set_trace(std::FILE* trace);
-
-// Runs program on the headless backend with the keys of script and returns
-// its trace. status gets the program's result, or 0 when the script ran out.
-// For tests; the program's own globals are not reset.
-std::string run_headless(int (*program)(), const std::string& script, int* status = nullptr);
+// The headless backend itself, the one in use until another is installed.
+Backend& headless_backend();

@@ -53,6 +53,10 @@ int16_t key_pressed() {
   return keyboard_waiting() ? 1 : 0;
 }
 
+void wait_for_whole_key() {
+  if (get_key() == 0) get_key();
+}
+
 void unget_key(int16_t code) {
   trace_line("unget_key %d", code);
   if (has_pushed_back) return;  // one key can be pending

@@ -42,6 +42,8 @@ int16_t get_key();
 int16_t key_pressed();
 // The next get_key returns the low byte of code; a second push-back is refused.
 void unget_key(int16_t code);
+// Takes one whole key and drops it: both codes of an extended one.
+void wait_for_whole_key();
 
 // Writes BEL to standard output, flushes it, and lets the screen sound it.
 void beep();

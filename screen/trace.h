@@ -5,6 +5,9 @@
 // The trace file in use, or nullptr.
 extern std::FILE* trace_file;
 
+// Writes one line per screen call to trace from now on (nullptr: no trace).
+void set_trace(std::FILE* trace);
+
 // Writes one formatted line to the trace, when there is one.
 #define trace_line(...)                      \
   do {                                       \

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "screen/backend.h"
 #include "screen/keyboard.h"
@@ -22,6 +21,7 @@
 #include "screen/window_icons.h"
 #include "screen/window_identity.h"
 #include "screen/window_keys.h"
+#include "screen/window_output.h"
 #include "screen/window_snapshot.h"
 #include "screen/window_sound.h"
 
@@ -48,40 +48,6 @@ const char* program_name() { return program_invocation_short_name; }
 // cannot open.
 char exit_hint[640] = {};
 
-// Whether what the program wrote to standard output ends inside a line, as
-// designer's "Can't set video mode.  VGA required." does. Until its writes
-// are watched, that is assumed.
-bool output_line_open = true;
-
-// Writes of the program's standard output, passed on to descriptor 1 as
-// they come, noting where the line stands.
-ssize_t write_watched_output(void*, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(STDOUT_FILENO, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    for (const char c : std::string_view(data + done, static_cast<size_t>(n))) {
-      if (c != '\a') output_line_open = c != '\n' && c != '\r';  // a beep shows nothing
-    }
-    done += static_cast<size_t>(n);
-  }
-  return done > 0 || size == 0 ? static_cast<ssize_t>(done) : -1;
-}
-
-// The program's stdout becomes a stream through write_watched_output,
-// buffered as stdout is. If it cannot be made, stdout stays as it was.
-void watch_standard_output() {
-  static constexpr cookie_io_functions_t functions{
-      .read = nullptr, .write = write_watched_output, .seek = nullptr, .close = nullptr};
-  std::fflush(stdout);
-  std::FILE* watched = fopencookie(nullptr, "w", functions);
-  if (watched == nullptr) return;
-  setvbuf(watched, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
-  stdout = watched;
-  output_line_open = false;
-}
-
 // True when standard output and error end up in the same place (a terminal,
 // one log), where the program's own text, written without a line end,
 // would run into the hint.
@@ -93,7 +59,7 @@ bool output_shared() {
 
 void print_exit_hint() {
   std::fflush(stdout);
-  if (output_line_open && output_shared()) std::fputc('\n', stderr);
+  if (standard_output_line_open() && output_shared()) std::fputc('\n', stderr);
   std::fputs(exit_hint, stderr);
 }
 

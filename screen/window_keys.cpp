@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "screen/key_codes.h"
+
 namespace {
 
 enum class KeyKind : uint8_t {
@@ -39,15 +41,15 @@ constexpr KeyTable make_key_table() {
     set_character(t, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), static_cast<char>('a' + i),
                   static_cast<char>('A' + i), letter_scan[i]);
   }
-  // The digit row: SDL orders it 1 to 9 and then 0; Alt+digit reports 120 to 129.
-  constexpr char digit[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
-  constexpr char digit_shifted[10] = {'!', '@', '#', '$', '%', '^', '&', '*', '(', ')'};
+  // The digit row: SDL orders it 1 to 9 and then 0, as Alt+digit's scan codes go.
+  constexpr char digit_row[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
+  constexpr char digit_row_shifted[10] = {'!', '@', '#', '$', '%', '^', '&', '*', '(', ')'};
   for (int i = 0; i < 10; ++i) {
-    set_character(t, static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i), digit[i], digit_shifted[i],
-                  static_cast<uint8_t>(120 + i));
+    set_character(t, static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i), digit_row[i],
+                  digit_row_shifted[i], static_cast<uint8_t>(scan_alt_1 + i));
   }
-  set_character(t, SDL_SCANCODE_MINUS, '-', '_', 130);
-  set_character(t, SDL_SCANCODE_EQUALS, '=', '+', 131);
+  set_character(t, SDL_SCANCODE_MINUS, '-', '_', scan_alt_minus);
+  set_character(t, SDL_SCANCODE_EQUALS, '=', '+', scan_alt_equals);
   set_character(t, SDL_SCANCODE_LEFTBRACKET, '[', '{');
   set_character(t, SDL_SCANCODE_RIGHTBRACKET, ']', '}');
   set_character(t, SDL_SCANCODE_BACKSLASH, '\\', '|');
@@ -64,46 +66,49 @@ constexpr KeyTable make_key_table() {
   set_character(t, SDL_SCANCODE_KP_PLUS, '+', '+');
   set_character(t, SDL_SCANCODE_KP_MINUS, '-', '-');
 
-  t[SDL_SCANCODE_RETURN] = {KeyKind::control, 13, 13, 0};
-  t[SDL_SCANCODE_KP_ENTER] = {KeyKind::control, 13, 13, 0};
-  t[SDL_SCANCODE_ESCAPE] = {KeyKind::control, 27, 27, 0};
-  t[SDL_SCANCODE_TAB] = {KeyKind::control, 9, 9, 15};  // Shift+Tab: 0, 15
-  t[SDL_SCANCODE_BACKSPACE] = {KeyKind::control, 8, 8, 0};
+  // Shift+Tab is the one with a shifted meaning: 0 and a scan code.
+  const auto control = [&t](SDL_Scancode s, uint8_t typed, uint8_t shifted_scan = 0) {
+    t[s] = {KeyKind::control, static_cast<char>(typed), static_cast<char>(typed), shifted_scan};
+  };
+  control(SDL_SCANCODE_RETURN, enter_key);
+  control(SDL_SCANCODE_KP_ENTER, enter_key);
+  control(SDL_SCANCODE_ESCAPE, escape_key);
+  control(SDL_SCANCODE_TAB, tab_key, scan_shift_tab);
+  control(SDL_SCANCODE_BACKSPACE, backspace_key);
 
   const auto extended = [&t](SDL_Scancode s, uint8_t scan) {
     t[s] = {KeyKind::extended, 0, 0, scan};
   };
-  extended(SDL_SCANCODE_UP, 72);
-  extended(SDL_SCANCODE_DOWN, 80);
-  extended(SDL_SCANCODE_LEFT, 75);
-  extended(SDL_SCANCODE_RIGHT, 77);
-  extended(SDL_SCANCODE_INSERT, 82);
-  extended(SDL_SCANCODE_DELETE, 83);
-  extended(SDL_SCANCODE_HOME, 71);
-  extended(SDL_SCANCODE_END, 79);
-  extended(SDL_SCANCODE_PAGEUP, 73);
-  extended(SDL_SCANCODE_PAGEDOWN, 81);
-  for (int i = 0; i < 10; ++i) {
-    extended(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i), static_cast<uint8_t>(59 + i));
+  extended(SDL_SCANCODE_UP, scan_up);
+  extended(SDL_SCANCODE_DOWN, scan_down);
+  extended(SDL_SCANCODE_LEFT, scan_left);
+  extended(SDL_SCANCODE_RIGHT, scan_right);
+  extended(SDL_SCANCODE_INSERT, scan_insert);
+  extended(SDL_SCANCODE_DELETE, scan_delete);
+  extended(SDL_SCANCODE_HOME, scan_home);
+  extended(SDL_SCANCODE_END, scan_end);
+  extended(SDL_SCANCODE_PAGEUP, scan_page_up);
+  extended(SDL_SCANCODE_PAGEDOWN, scan_page_down);
+  // SDL numbers F1 to F12 in a row.
+  for (int n = 1; n <= 12; ++n) {
+    extended(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), scan_function_key(n));
   }
-  extended(SDL_SCANCODE_F11, 133);
-  extended(SDL_SCANCODE_F12, 134);
 
   // The keypad's second meaning, the cursor block, as the PC keypad had it.
   const auto keypad = [&t](SDL_Scancode s, char digit, uint8_t scan) {
     t[s] = {KeyKind::keypad, digit, digit, scan};
   };
-  keypad(SDL_SCANCODE_KP_7, '7', 71);
-  keypad(SDL_SCANCODE_KP_8, '8', 72);
-  keypad(SDL_SCANCODE_KP_9, '9', 73);
-  keypad(SDL_SCANCODE_KP_4, '4', 75);
+  keypad(SDL_SCANCODE_KP_7, '7', scan_home);
+  keypad(SDL_SCANCODE_KP_8, '8', scan_up);
+  keypad(SDL_SCANCODE_KP_9, '9', scan_page_up);
+  keypad(SDL_SCANCODE_KP_4, '4', scan_left);
   keypad(SDL_SCANCODE_KP_5, '5', 0);  // nothing without Num Lock
-  keypad(SDL_SCANCODE_KP_6, '6', 77);
-  keypad(SDL_SCANCODE_KP_1, '1', 79);
-  keypad(SDL_SCANCODE_KP_2, '2', 80);
-  keypad(SDL_SCANCODE_KP_3, '3', 81);
-  keypad(SDL_SCANCODE_KP_0, '0', 82);
-  keypad(SDL_SCANCODE_KP_PERIOD, '.', 83);
+  keypad(SDL_SCANCODE_KP_6, '6', scan_right);
+  keypad(SDL_SCANCODE_KP_1, '1', scan_end);
+  keypad(SDL_SCANCODE_KP_2, '2', scan_down);
+  keypad(SDL_SCANCODE_KP_3, '3', scan_page_down);
+  keypad(SDL_SCANCODE_KP_0, '0', scan_insert);
+  keypad(SDL_SCANCODE_KP_PERIOD, '.', scan_delete);
 
   t[SDL_SCANCODE_PRINTSCREEN] = {KeyKind::print_screen, 0, 0, 0};
   return t;
@@ -122,13 +127,11 @@ constexpr TranslatedKey extended_key(uint8_t scan) {
   return {KeyAction::extended, scan};
 }
 
-// Ctrl with a character key: the control codes of the letters and of [ \ ].
+// Ctrl with a letter or one of [ \ ]: the character's low five bits, 1 to 26
+// for the letters and 27 (Esc) to 29 for the others.
 constexpr TranslatedKey control_character(char c) {
-  if (is_letter(c)) return {KeyAction::code, static_cast<uint8_t>(c - 'a' + 1)};
-  if (c == '[') return {KeyAction::code, 27};
-  if (c == '\\') return {KeyAction::code, 28};
-  if (c == ']') return {KeyAction::code, 29};
-  return {};
+  if (!is_letter(c) && c != '[' && c != '\\' && c != ']') return {};
+  return {KeyAction::code, static_cast<uint8_t>(c & 0x1F)};
 }
 
 }  // namespace
@@ -142,7 +145,7 @@ TranslatedKey translate_key(int scancode, KeyModifiers m) {
     case KeyKind::print_screen:
       return {KeyAction::save_screen, 0};
     case KeyKind::control:
-      if (m.alt && key.normal == 13) return {KeyAction::toggle_fullscreen, 0};
+      if (m.alt && key.normal == enter_key) return {KeyAction::toggle_fullscreen, 0};
       if (m.shift && key.scan != 0) return extended_key(key.scan);
       return code(key.normal);
     case KeyKind::extended:

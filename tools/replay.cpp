@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "common/standard_streams.h"
-#include "screen/headless.h"
+#include "screen/headless_run.h"
+#include "screen/key_script.h"
 #include "screen/png_writer.h"
 #include "tools/replay_command_line.h"
 #include "tools/replay_outputs.h"
@@ -137,15 +138,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
   }
-  start_headless(std::move(keys));
-  set_trace(trace.file);
-  int status = 0;
-  try {
-    status = request.program->run();
-  } catch (const ScriptFinished&) {
-    status = 0;
-  }
-  set_trace(nullptr);
+  int status = run_headless_program(request.program->run, std::move(keys), trace.file);
   if (!close_output(trace)) report_failure(line, trace, errno, status);
 
   // The picture is written however the run ends.

@@ -78,11 +78,6 @@ void paint_points(int16_t ox, int16_t oy) {
   }
 }
 
-// Each wait takes a whole key, both codes of an extended one.
-void wait_for_key() {
-  if (get_key() == 0) get_key();
-}
-
 }  // namespace
 
 int triangle_main() {
@@ -92,12 +87,12 @@ int triangle_main() {
   draw_triangles(1, 0, 0, 1, 320, 240, 6);
   set_text_position(30, 1);
   out_text("Press any key to paint.");
-  wait_for_key();
+  wait_for_whole_key();
   clear_screen(clear_whole_screen);
   paint_points(320, 240);
   set_text_position(30, 1);
   out_text("Press any key to exit.");
-  wait_for_key();
+  wait_for_whole_key();
   set_video_mode(video_mode_restore);
   return 0;
 }

@@ -1,17 +1,23 @@
 // Draw and Paint on the headless backend, untraced, as the key loop runs them.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "designer/design.h"
 #include "designer/designer.h"
-#include "designer/full_design.h"
 #include "designer/program.h"
 #include "designer/render.h"
 #include "screen/headless.h"
+#include "screen/headless_run.h"
 #include "screen/screen.h"
+#include "tests/support/full_design.h"
+#include "tests/support/reset_designer.h"
 
 namespace {
 
@@ -57,7 +63,13 @@ void build_from_keys() {
   std::string keys = text.str();
   const size_t draw = keys.find_last_of("dD");
   if (draw != std::string::npos) keys.erase(draw);
-  run_headless(designer_main, keys);
+  std::vector<ScriptKey> script;
+  std::string error;
+  if (!parse_key_script(keys, script, error)) {
+    std::fprintf(stderr, "%s: %s\n", LARGEST_DESIGN_KEYS, error.c_str());
+    std::exit(1);
+  }
+  run_headless_program(designer_main, std::move(script), nullptr);
 }
 
 // The test of the script checks that it builds 19 parts and 19 vertices.

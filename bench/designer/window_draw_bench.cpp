@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "designer/design.h"
-#include "designer/full_design.h"
 #include "designer/program.h"
 #include "designer/render.h"
 #include "screen/headless.h"
 #include "screen/screen.h"
 #include "screen/window_backend.h"
+#include "tests/support/full_design.h"
+#include "tests/support/reset_designer.h"
 
 namespace {
 

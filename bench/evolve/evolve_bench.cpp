@@ -8,7 +8,8 @@
 #include <iostream>
 #include <thread>
 
-#include "evolve/evolve.h"
+#include "common/rand.h"
+#include "evolve/command.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 
@@ -17,10 +18,10 @@ namespace {
 // Points a file descriptor somewhere else for as long as it lives.
 class Redirect {
  public:
-  Redirect(int fd, int target) : fd_(fd), saved_(dup(fd)) {
+  Redirect(int fd, int destination) : fd_(fd), saved_(dup(fd)) {
     std::fflush(nullptr);
     std::cout.flush();
-    dup2(target, fd_);
+    dup2(destination, fd_);
   }
   ~Redirect() {
     std::fflush(nullptr);
@@ -43,7 +44,8 @@ void build(int16_t pop, int16_t len) {
   LOWA = 65;
   HIA = 90;
   MU = 1000;
-  start_evolve(1);
+  common::srand(1);
+  rebuildpop();
   close(null);
 }
 

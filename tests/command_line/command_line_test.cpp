@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/captured_output.h"
+
 namespace {
 
 constexpr ProgramOption options[] = {
@@ -25,25 +27,27 @@ const ProgramTexts texts{
     .options = options,
 };
 
-// Every argument the reader gives, until the end, as one line of text.
+// Every argument the reader gives, until the end, as one line of text; a
+// stop ends it with the first line the reader wrote to standard error.
 std::string read_all(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   CommandLine line = start_command_line(static_cast<int>(arguments.size()), argv.data(), texts);
   std::string text;
-  testing::internal::CaptureStderr();
-  for (Argument a = next_argument(line); a.kind != ArgumentKind::end; a = next_argument(line)) {
-    if (a.kind == ArgumentKind::stop) {
-      const std::string message = testing::internal::GetCapturedStderr();
-      const std::string first_line = message.substr(0, message.find('\n'));
-      return text + "stop " + std::to_string(a.status) + ": " + first_line;
+  bool stopped = false;
+  const std::string message = output_of(2, [&] {
+    for (Argument a = next_argument(line); a.kind != ArgumentKind::end; a = next_argument(line)) {
+      if (a.kind == ArgumentKind::stop) {
+        text += "stop " + std::to_string(a.status) + ": ";
+        stopped = true;
+        return;
+      }
+      text += a.kind == ArgumentKind::option ? "option " + std::to_string(a.option) : "operand";
+      text += a.value != nullptr ? std::string(" ") + a.value + "; " : std::string("; ");
     }
-    text += a.kind == ArgumentKind::option ? "option " + std::to_string(a.option) : "operand";
-    text += a.value != nullptr ? std::string(" ") + a.value + "; " : std::string("; ");
-  }
-  testing::internal::GetCapturedStderr();
-  return text + "end";
+  });
+  return stopped ? text + message.substr(0, message.find('\n')) : text + "end";
 }
 
 }  // namespace

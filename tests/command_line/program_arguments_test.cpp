@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/version.h"
+#include "tests/support/captured_output.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ struct ProgramRun {
   std::string out;
   std::string err;
 };
-
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  std::fclose(file);
-  return text;
-}
 
 // Runs path as argv0 with arguments, input on standard input, and no display:
 // a window cannot open, so a program that gets as far as opening one ends.
@@ -71,8 +62,8 @@ ProgramRun run(const char* path, const std::string& argv0,
   waitpid(child, &wait_status, 0);
   std::fclose(in);
   ProgramRun result;
-  result.out = read_all(out);
-  result.err = read_all(err);
+  result.out = read_and_close(out);
+  result.err = read_and_close(err);
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   return result;
 }

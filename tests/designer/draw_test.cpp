@@ -5,8 +5,9 @@
 #include <limits>
 
 #include "designer/design.h"
-#include "designer/full_design.h"
 #include "tests/designer/run_designer.h"
+#include "tests/support/full_design.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ Trace picture(const Trace& trace, size_t end) {
 }
 
 TEST(DesignerDraw, DrawsTheDefaultTreeDepthFirst) {
-  const DesignerRun run = run_designer("D");
+  const ProgramRun run = run_designer("D");
   const Trace lines = picture(run.trace, run.trace.size());
   EXPECT_EQ(count_prefix(lines, "move_to"), 364u);
   EXPECT_EQ(count_prefix(lines, "line_to"), 364u * 4);
@@ -36,8 +37,12 @@ TEST(DesignerDraw, DrawsTheDefaultTreeDepthFirst) {
   };
   EXPECT_EQ(slice(lines, 0, first_six.size()), first_six);
   EXPECT_EQ(lines.size(), 2184u);
-  EXPECT_EQ(fingerprint(lines), 0x7324018918481a45u);  // every line of the picture
   EXPECT_EQ(run.output, "\a");
+}
+
+// Every line of the run, the whole picture included, as recorded.
+TEST(DesignerDraw, DrawsTheRecordedPictureOfTheDefaultTree) {
+  EXPECT_EQ(golden_difference(GOLDEN_DIR "/designer_D.trace", run_designer("D").text), "");
 }
 
 TEST(DesignerDraw, SmallAndOutOfRangeDesigns) {
@@ -82,7 +87,7 @@ TEST(DesignerDraw, SmallAndOutOfRangeDesigns) {
         "line_to 0 230"}},
   };
   for (const Case& c : cases) {
-    const DesignerRun run = run_designer("D", c.adjust);
+    const ProgramRun run = run_designer("D", c.adjust);
     EXPECT_EQ(picture(run.trace, run.trace.size()), c.picture) << c.name;
   }
 }
@@ -90,7 +95,7 @@ TEST(DesignerDraw, SmallAndOutOfRangeDesigns) {
 // The 50th outline's poll sees ESC: Draw pushes it back, every pending call
 // takes it and gives it back without drawing, and the wait consumes it.
 TEST(DesignerDraw, EscapeEndsThePictureAtOnceWithoutQuitting) {
-  const DesignerRun run = run_designer("D<after 50><Esc><Esc>");
+  const ProgramRun run = run_designer("D<after 50><Esc><Esc>");
   const size_t start = find_line(run.trace, whole_screen_clip);
   const size_t escape = find_line(run.trace, "get_key 27", start);
   ASSERT_LT(escape + 1, run.trace.size());
@@ -124,7 +129,7 @@ TEST(DesignerDraw, OtherKeysAreSwallowedAndDrawingGoesOn) {
       {"D<after 10><Up>y", {"get_key 0", "get_key 72"}},  // one code per outline
   };
   for (const Case& c : cases) {
-    const DesignerRun run = run_designer(c.script);
+    const ProgramRun run = run_designer(c.script);
     const size_t wait = find_line(run.trace, "get_key 121");
     ASSERT_LT(wait + 1, run.trace.size()) << c.script;
     EXPECT_EQ(run.trace[wait + 1], "clear_screen 0");
@@ -143,7 +148,7 @@ TEST(DesignerDraw, OtherKeysAreSwallowedAndDrawingGoesOn) {
 
 // Interrupting the largest design (2.6 million outlines) stops it at once.
 TEST(DesignerDraw, EscapeStopsTheLargestDesignWithinOneOutline) {
-  const DesignerRun run = run_designer("D<after 1000><Esc>", load_full_design);
+  const ProgramRun run = run_designer("D<after 1000><Esc>", load_full_design);
   const size_t start = find_line(run.trace, whole_screen_clip);
   const size_t escape = find_line(run.trace, "get_key 27", start);
   ASSERT_LT(escape, run.trace.size());

@@ -33,7 +33,7 @@ class DesignerKeyLoop : public testing::Test {
     startup = run_designer("").trace;
     outline = startup_outline(startup);
   }
-  Trace after_startup(const DesignerRun& run) const {
+  Trace after_startup(const ProgramRun& run) const {
     return slice(run.trace, startup.size(), run.trace.size());
   }
   Trace startup;
@@ -123,7 +123,7 @@ TEST_F(DesignerKeyLoop, EraseTakesOnlyTheSelectedPart) {
 }
 
 TEST_F(DesignerKeyLoop, QuitRestoresTheModeAndSaysGoodbye) {
-  const DesignerRun run = run_designer("<Esc>xyz");
+  const ProgramRun run = run_designer("<Esc>xyz");
   const Trace rest = after_startup(run);
   ASSERT_EQ(rest.size(), 2u);
   EXPECT_EQ(rest[0], "get_key 27");
@@ -133,7 +133,7 @@ TEST_F(DesignerKeyLoop, QuitRestoresTheModeAndSaysGoodbye) {
 }
 
 TEST_F(DesignerKeyLoop, PictureEndsWithBeepKeyAndEditingView) {
-  const DesignerRun run = run_designer("Dx");
+  const ProgramRun run = run_designer("Dx");
   EXPECT_EQ(run.output, "\a");
   const size_t wait = find_line(run.trace, "get_key 120");
   ASSERT_LT(wait, run.trace.size());

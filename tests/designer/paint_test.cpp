@@ -5,8 +5,8 @@
 #include "common/rand.h"
 #include "designer/design.h"
 #include "designer/paint.h"
-#include "designer/program.h"
 #include "tests/designer/run_designer.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -57,15 +57,15 @@ Trace painting(const Trace& trace, size_t end) {
 }
 
 // The warm-up takes parts 3, 3, 2, 2, 3, 2, 1, 1 from the fixed random
-// sequence; the fingerprint covers every pixel and colour of the picture.
+// sequence; the recorded run holds every pixel and colour of the picture.
 TEST(DesignerPaint, PaintsTheSamePictureOfTheDefaultTreeEveryRun) {
-  const DesignerRun first = run_designer("P");
+  const ProgramRun first = run_designer("P");
   const Trace lines = painting(first.trace, first.trace.size());
   EXPECT_EQ(count_prefix(lines, "set_pixel"), 9999u);
   EXPECT_EQ(count_prefix(lines, "set_color"), 9999u);
   const Trace start = {"set_color 2", "set_pixel 436 90", "set_color 6", "set_pixel 388 48"};
   EXPECT_EQ(slice(lines, 0, 4), start);
-  EXPECT_EQ(fingerprint(lines), 0xdabe80e5a15f14a7u);
+  EXPECT_EQ(golden_difference(GOLDEN_DIR "/designer_P.trace", first.text), "");
   EXPECT_EQ(run_designer("P").trace, first.trace);
   EXPECT_EQ(first.output, "\a");
 }
@@ -73,7 +73,7 @@ TEST(DesignerPaint, PaintsTheSamePictureOfTheDefaultTreeEveryRun) {
 // Part 3 still moves the point, but the points coloured through it are not
 // plotted, and colour 0 is never set.
 TEST(DesignerPaint, ColourZeroPlotsNothing) {
-  const DesignerRun run = run_designer("P", [] {
+  const ProgramRun run = run_designer("P", [] {
     for (int16_t& color : design.colors[3]) color = 0;
   });
   const Trace lines = painting(run.trace, run.trace.size());
@@ -87,7 +87,7 @@ TEST(DesignerPaint, ColourZeroPlotsNothing) {
 // A skewed part that expands sends the point to infinity and then to NaN;
 // painting goes on to the end, and such points land on saturated pixels.
 TEST(DesignerPaint, ExpandingPartRunsToTheEnd) {
-  const DesignerRun run = run_designer("P", [] {
+  const ProgramRun run = run_designer("P", [] {
     design.part_count = 1;
     design.parts[1] = {0.998f, 0.998f, 0.5f, -0.5f, 10.0f, 10.0f};
   });
@@ -107,7 +107,7 @@ TEST(DesignerPaint, AnyKeyStopsItAndIsTakenByTheWait) {
       {"P<after 5><Esc>", 4},
   };
   for (const Case& c : cases) {
-    const DesignerRun run = run_designer(c.script);
+    const ProgramRun run = run_designer(c.script);
     const size_t begin = find_line(run.trace, whole_screen_clip);
     size_t key = begin;  // the wait's read: Paint itself reads no key
     while (key < run.trace.size() && run.trace[key].rfind("get_key", 0) != 0) ++key;
@@ -119,7 +119,7 @@ TEST(DesignerPaint, AnyKeyStopsItAndIsTakenByTheWait) {
 }
 
 TEST(DesignerPaint, BothInterruptedByEscapePaintsNothing) {
-  const DesignerRun run = run_designer("B<after 20><Esc>");
+  const ProgramRun run = run_designer("B<after 20><Esc>");
   EXPECT_EQ(count_prefix(run.trace, "set_pixel"), 0u);
   const size_t start = find_line(run.trace, whole_screen_clip);
   EXPECT_EQ(count_prefix(run.trace, "move_to", start, find_line(run.trace, "get_key 27")), 19u);
@@ -130,7 +130,7 @@ TEST(DesignerPaint, BothInterruptedByEscapePaintsNothing) {
 }
 
 TEST(DesignerPaint, BothDrawsThenPaintsOnTheSameScreen) {
-  const DesignerRun run = run_designer("B");
+  const ProgramRun run = run_designer("B");
   const Trace lines = painting(run.trace, run.trace.size());
   EXPECT_EQ(count_prefix(lines, "move_to"), 364u);
   EXPECT_EQ(count_prefix(lines, "set_pixel"), 9999u);
@@ -138,7 +138,7 @@ TEST(DesignerPaint, BothDrawsThenPaintsOnTheSameScreen) {
 }
 
 TEST(DesignerPaint, WithNoPartsPaintsNothingAndDrawsNoRandomNumber) {
-  const DesignerRun run = run_designer("Px", [] { design.part_count = 0; });
+  const ProgramRun run = run_designer("Px", [] { design.part_count = 0; });
   const size_t start = find_line(run.trace, whole_screen_clip);
   ASSERT_LT(start + 2, run.trace.size());
   EXPECT_EQ(run.trace[start + 1], "set_color 6");

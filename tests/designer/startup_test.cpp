@@ -1,12 +1,10 @@
 // Start-up and the editing view: palette, panel, clip, outline and marker.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 
 #include "designer/design.h"
 #include "designer/designer.h"
-#include "designer/program.h"
 #include "screen/backend.h"
 #include "screen/headless.h"
 #include "tests/designer/run_designer.h"
@@ -42,7 +40,7 @@ const Trace startup_after_mode_switch = {
 };
 
 TEST(DesignerStartUp, SetsUpTheScreenAndDrawsTheTreeOutline) {
-  const DesignerRun run = run_designer("");
+  const ProgramRun run = run_designer("");
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace[0].rfind("set_video_mode 18 ", 0), 0u);
@@ -55,7 +53,7 @@ TEST(DesignerStartUp, SetsUpTheScreenAndDrawsTheTreeOutline) {
 Trace tail(const Trace& trace, size_t n) { return slice(trace, trace.size() - n, trace.size()); }
 
 TEST(DesignerStartUp, WithNoPartsShowsOnlyTheSeedPolygonAndTheWholeDesignMarker) {
-  const DesignerRun run = run_designer("", [] { design.part_count = 0; });
+  const ProgramRun run = run_designer("", [] { design.part_count = 0; });
   const size_t clip = find_line(run.trace, "set_clip_region 0 0 511 479");
   const Trace expected = {"set_color 6",     "move_to 326 230", "line_to 340 470",
                           "line_to 314 470", "line_to 308 230", "line_to 326 230",
@@ -65,7 +63,7 @@ TEST(DesignerStartUp, WithNoPartsShowsOnlyTheSeedPolygonAndTheWholeDesignMarker)
 }
 
 TEST(DesignerStartUp, SelectedPartShowsOnlyItsOutlineAndItsMarker) {
-  const DesignerRun run = run_designer("", [] { design.current_part = 1; });
+  const ProgramRun run = run_designer("", [] { design.current_part = 1; });
   const Trace expected = {"set_color 2",     "move_to 317 126", "line_to 327 261",
                           "line_to 310 261", "line_to 305 126", "line_to 317 126",
                           "set_color 15",    "move_to 313 158", "line_to 314 194",
@@ -87,7 +85,7 @@ TEST(DesignerStartUp, PointModeCrossIsCentredOnTheVertex) {
        {"move_to -32768 198", "line_to -32768 262", "move_to -32768 230", "line_to -32736 230"}},
   };
   for (const Case& c : cases) {
-    const DesignerRun run = run_designer("", [&] {
+    const ProgramRun run = run_designer("", [&] {
       design.point_mode = 1;
       design.parts[0].move_x = c.base_move_x;
     });
@@ -107,16 +105,12 @@ TEST(DesignerStartUp, OutOfRangeScreenCoordinatesSaturate) {
       {std::numeric_limits<float>::quiet_NaN(), "move_to 0 230"},
   };
   for (const Case& c : cases) {
-    const DesignerRun run = run_designer("", [&] { design.parts[0].move_x = c.base_move_x; });
+    const ProgramRun run = run_designer("", [&] { design.parts[0].move_x = c.base_move_x; });
     const size_t clip = find_line(run.trace, "set_clip_region 0 0 511 479");
     ASSERT_LT(clip + 2, run.trace.size());
     EXPECT_EQ(run.trace[clip + 2], c.trunk_start);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A screen that cannot be opened, as without a VGA display.
 class NoScreenBackend final : public Backend {
@@ -132,22 +126,12 @@ TEST(DesignerStartUp, FailedModeSwitchSaysSoAndEndsWithStatusOne) {
   start_headless({});
   NoScreenBackend no_screen;
   set_backend(&no_screen);
-  std::FILE* trace = std::tmpfile();
-  ASSERT_NE(trace, nullptr);
-  set_trace(trace);
-  testing::internal::CaptureStdout();
-  const int status = designer_main();
-  const std::string output = testing::internal::GetCapturedStdout();
-  set_trace(nullptr);
+  int status = -1;
+  const CallEffect effect = run_traced([&status] { status = designer_main(); });
   start_headless({});  // the headless backend again for the other tests
-  std::rewind(trace);
-  char line[64] = {};
-  std::string text;
-  while (std::fgets(line, sizeof line, trace) != nullptr) text += line;
-  std::fclose(trace);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(output, "Can't set video mode.  VGA required.");
-  EXPECT_EQ(text, "set_video_mode 18 0\n");
+  EXPECT_EQ(effect.output, "Can't set video mode.  VGA required.");
+  EXPECT_EQ(effect.trace, "set_video_mode 18 0\n");
 }
 
 }  // namespace

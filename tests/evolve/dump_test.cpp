@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "population_fixture.h"
+#include "tests/support/captured_output.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ TEST(Dump, PrintsFitnessTwoTabsAndEachGeneAfterASpace) {
   char genes[] = {'A', '\0', '\xC8'};
   x.fitness = 7;
   x.genes = genes;
-  testing::internal::CaptureStdout();
-  printind(&x);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("7\t\t A \0 \xC8\n", 10));
+  EXPECT_EQ(output_of(1, [&] { printind(&x); }), std::string("7\t\t A \0 \xC8\n", 10));
 
   rebuild(1, 1000, 1);  // longer than one piece of the line
-  testing::internal::CaptureStdout();
-  printind(curpop[0]);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), line_of(curpop[0]));
+  EXPECT_EQ(output_of(1, [] { printind(curpop[0]); }), line_of(curpop[0]));
 }
 
 TEST(Dump, RanksFittestFirstKeepingTiesInOrder) {
@@ -45,9 +42,7 @@ TEST(Dump, RanksFittestFirstKeepingTiesInOrder) {
     std::string listing;
     for (int i = 0; i < c.lines; ++i) listing += line_of(expected[i]);
 
-    testing::internal::CaptureStdout();
-    exedump(c.text);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), listing) << '"' << c.text << '"';
+    EXPECT_EQ(output_of(1, [&] { exedump(c.text); }), listing) << '"' << c.text << '"';
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), curpop)) << "the order stays";
   }
 }

@@ -2,12 +2,9 @@
 // so that no change to the cycle's code can alter a result unnoticed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "common/rand.h"
-#include "evolve/draws.h"
 #include "population_fixture.h"
 
 namespace {
@@ -69,55 +66,6 @@ TEST(LongRun, StateAfterManyGenerationsIsUnchanged) {
     }
     add_state(hash);
     EXPECT_EQ(hash.value, run.hash) << "POP " << run.pop << " LEN " << run.len;
-  }
-}
-
-// The shuffle of small populations counts keys in bytes and packs the index
-// in 8 bits: the counts around that limit, with many equal keys and with none.
-TEST(LongRun, ShuffleAroundTheSmallPopulationLimit) {
-  for (int count : {100, few_keys - 1, few_keys, few_keys + 1}) {
-    for (int key_range : {3, 32768}) {
-      expect_key_sort_is_stable(count, key_range, static_cast<uint16_t>(count * 7 + key_range));
-    }
-  }
-}
-
-// Remainders and divisibility of every draw by multiplication, against % for
-// all divisors at the draws where the result turns over, and all draws for a few.
-TEST(LongRun, RemaindersOfDrawsWithoutDivision) {
-  for (uint32_t d = 1; d <= 32768; ++d) {
-    const Divisor x = divisor(d);
-    for (uint32_t n : {0u, 1u, d - 1, d, d + 1, 2 * d - 1, 32767u - 32767u % d, 32767u}) {
-      if (n > 32767) continue;
-      ASSERT_EQ(remainder(n, x), n % d) << n << " mod " << d;
-      ASSERT_EQ(divides(x, n), n % d == 0) << n << " mod " << d;
-    }
-  }
-  for (uint32_t d : {3u, 7u, 10u, 26u, 1000u, 32767u}) {
-    const Divisor x = divisor(d);
-    for (uint32_t n = 0; n <= 32767; ++n) {
-      ASSERT_EQ(remainder(n, x), n % d) << n << " mod " << d;
-      ASSERT_EQ(divides(x, n), n % d == 0) << n << " mod " << d;
-    }
-  }
-}
-
-// Draws worked out ahead are the generator's own numbers, and the generator
-// ends where the last one handed out left it.
-TEST(LongRun, DrawsAheadMatchTheGenerator) {
-  for (int n : {1, 3, 4, 5, 8, 101}) {
-    common::srand(77);
-    std::vector<int16_t> expected;
-    for (int k = 0; k < n; ++k) expected.push_back(common::rand());
-    const int16_t next = common::rand();
-    common::srand(77);
-    std::vector<int16_t> got;
-    draw_while([&](int16_t draw) {
-      got.push_back(draw);
-      return static_cast<int>(got.size()) < n;
-    });
-    EXPECT_EQ(got, expected) << n;
-    EXPECT_EQ(common::rand(), next) << n;
   }
 }
 

@@ -1,10 +1,13 @@
-// Building, scoring and destroying populations.
+// Building and destroying populations: the draws of their genes and alleles.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "common/rand.h"
+#include "plain_rules.h"
 #include "population_fixture.h"
+#include "tests/support/captured_output.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ TEST(Population, GenesAreDrawnIndividualByIndividualAlternatingArrays) {
       EXPECT_EQ(genes_of(array[i]), expected) << i;
       EXPECT_EQ(array[i]->sort_key, 0);
     }
-    EXPECT_EQ(curpop[i]->fitness, score(curpop[i]->genes, 4));
+    EXPECT_EQ(curpop[i]->fitness, plain_score(curpop[i]->genes, 4));
     EXPECT_EQ(sparepop[i]->fitness, 0);
     total += curpop[i]->fitness;
   }
@@ -45,7 +48,7 @@ TEST(Population, AllelesComeFromTheEightBitCount) {
     for (int i = 0; i < POP; ++i) {
       for (Individual** array : {curpop, sparepop})
         for (char gene : genes_of(array[i])) drawn.insert(static_cast<unsigned char>(gene));
-      EXPECT_EQ(curpop[i]->fitness, score(curpop[i]->genes, LEN));
+      EXPECT_EQ(curpop[i]->fitness, plain_score(curpop[i]->genes, LEN));
     }
     std::set<int> expected;
     for (int k = 0; k < c.count; ++k) expected.insert((c.first + k) % 256);
@@ -53,29 +56,15 @@ TEST(Population, AllelesComeFromTheEightBitCount) {
   }
 }
 
-TEST(Population, ScoreCountsTheFirstTwentyPositionsAtMost) {
-  const struct {
-    const char* genes;
-    int16_t length;
-    int32_t fitness;
-  } cases[] = {
-      {"HELLOTHERE", 10, 10},
-      {"HELLOTHERE", 3, 3},
-      {"HXLXOXHXRX", 10, 5},
-      {"HELLOTHEREGRANITEMANHELLO", 25, 20},
-      {"XXXXXXXXXXXXXXXXXXXXHELLOTHERE", 30, 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(score(c.genes, c.length), c.fitness) << c.genes;
-}
-
 TEST(Population, KillWarnsOnlyWhenThereIsAPopulation) {
   rebuild(10, 10, 5);
   NMU = 4;
   GEN = 6;
-  testing::internal::CaptureStderr();
-  killpop();
-  killpop();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: Destroying old population...\n");
+  const std::string warnings = output_of(2, [] {
+    killpop();
+    killpop();
+  });
+  EXPECT_EQ(warnings, "Warning: Destroying old population...\n");
   EXPECT_EQ(curpop, nullptr);
   EXPECT_EQ(sparepop, nullptr);
   EXPECT_EQ(NMU, 0);

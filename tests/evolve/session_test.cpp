@@ -116,8 +116,8 @@ TEST_P(EvolveSession, ShowsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, EvolveSession, testing::ValuesIn(sessions),
-                         [](const testing::TestParamInfo<Session>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Session>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST(EvolveSession, GenerationAndCountersWrapIn16Bits) {

@@ -54,8 +54,8 @@ TEST_P(FailingStream, EndsWithOneFatalLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, FailingStream, testing::ValuesIn(failing_runs),
-                         [](const testing::TestParamInfo<FailingRun>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FailingRun>& test) {
+                           return std::string(test.param.name);
                          });
 
 // Hours of generations of a large population (65535 a line, milliseconds

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "evolve/evolve.h"
 #include "evolve/symtab.h"
 #include "evolve/variables.h"
+#include "population_fixture.h"
 
 namespace {
 
@@ -21,25 +21,26 @@ TEST(Symtab, BuiltInNamesFallIntoTheirBuckets) {
 }
 
 TEST(Symtab, EachNameFindsItsOwnSymbolAndTheLaterComesFirst) {
-  start_evolve(1);
+  start_evolve_once();
   const struct {
     const char* name;
     uint8_t kind;
     uint8_t type;
     uint8_t flags;
     const void* variable;
+    bool limited;  // the settings whose values the cycle cannot all work with
   } table[] = {
-      {"LEN", kind_variable, type_int16, flag_rebuild, &LEN},
-      {"LOWA", kind_variable, type_int16, flag_rebuild, &LOWA},
-      {"HIA", kind_variable, type_int16, flag_rebuild, &HIA},
-      {"POP", kind_variable, type_int16, flag_rebuild, &POP},
-      {"FIT", kind_variable, type_int32, flag_read_only, &FIT},
-      {"MU", kind_variable, type_int16, flag_none, &MU},
-      {"NMU", kind_variable, type_int16, flag_read_only, &NMU},
-      {"GO", kind_command, type_command, flag_none, nullptr},
-      {"QUIT", kind_command, type_command, flag_none, nullptr},
-      {"DUMP", kind_command, type_command, flag_none, nullptr},
-      {"GEN", kind_variable, type_int16, flag_read_only, &GEN},
+      {"LEN", kind_variable, type_int16, flag_rebuild, &LEN, true},
+      {"LOWA", kind_variable, type_int16, flag_rebuild, &LOWA, true},
+      {"HIA", kind_variable, type_int16, flag_rebuild, &HIA, true},
+      {"POP", kind_variable, type_int16, flag_rebuild, &POP, true},
+      {"FIT", kind_variable, type_int32, flag_read_only, &FIT, false},
+      {"MU", kind_variable, type_int16, flag_none, &MU, true},
+      {"NMU", kind_variable, type_int16, flag_read_only, &NMU, false},
+      {"GO", kind_command, type_command, flag_none, nullptr, false},
+      {"QUIT", kind_command, type_command, flag_none, nullptr, false},
+      {"DUMP", kind_command, type_command, flag_none, nullptr, false},
+      {"GEN", kind_variable, type_int16, flag_read_only, &GEN, false},
   };
   for (const auto& entry : table) {
     const Symbol* symbol = symlook(entry.name);
@@ -48,6 +49,8 @@ TEST(Symtab, EachNameFindsItsOwnSymbolAndTheLaterComesFirst) {
     EXPECT_EQ(symbol->kind, entry.kind) << entry.name;
     EXPECT_EQ(symbol->type, entry.type) << entry.name;
     EXPECT_EQ(symbol->flags, entry.flags) << entry.name;
+    EXPECT_EQ(symbol->limit.allows != nullptr, entry.limited) << entry.name;
+    EXPECT_EQ(symbol->limit.refusal != nullptr, entry.limited) << entry.name;
     if (entry.variable != nullptr) {
       EXPECT_EQ(symbol->address.variable, entry.variable);
     }

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "common/rand.h"
-#include "screen/headless.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr uint32_t black = 0x000000;
 Expected run_to_wait(int (*program)(), const char* keys) {
   common::srand(1);  // every run paints the same picture, as the program's own does
   Expected e;
-  e.trace = run_headless(program, keys);
+  e.trace = run_program(program, keys).text;
   for (int y = 0; y < screen_height; ++y) {
     for (int x = 0; x < screen_width; ++x) {
       const Rgb6& c = memory_screen.palette[memory_screen.pixels[y][x]];

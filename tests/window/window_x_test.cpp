@@ -164,7 +164,7 @@ TEST_F(ProbeTest, HeldKeyRepeats) {
   ASSERT_TRUE(server.run({"xdotool", "windowfocus", "--sync", window, "keydown", "x", "sleep",
                           "1.5", "keyup", "x", "key", "Escape"}));
   const std::vector<int> codes =
-      codes_until([](const std::vector<int>& codes) { return !codes.empty() && codes.back() == 27; });
+      codes_until([](const std::vector<int>& read) { return !read.empty() && read.back() == 27; });
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(codes.back(), 27);
   EXPECT_GE(codes.size(), 4u) << "x was not repeated";

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/rand.h"
 #include "designer/designer.h"
-#include "screen/headless.h"
+#include "screen/headless_run.h"
 #include "screen/memory_screen.h"
 #include "screen/window_icons.h"
 #include "tools/icons/icon_picture.h"
@@ -56,12 +57,7 @@ RgbaImage draw_picture(const IconSource& source) {
   std::string error;
   if (!parse_key_script(source.keys, keys, error)) return {};
   common::srand(1);  // as at the program's start
-  start_headless(keys);
-  try {
-    source.run();
-  } catch (const ScriptFinished&) {
-    // the picture is on the screen, waiting for a key
-  }
+  run_headless_program(source.run, std::move(keys), nullptr);  // ends waiting on the picture
   return square_of_content(source.rows);
 }
 

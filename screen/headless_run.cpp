@@ -1,0 +1,21 @@
+// One run of a program on the headless backend, ended by its return or by
+// the script running out.
+#include "screen/headless_run.h"
+
+#include <utility>
+
+#include "screen/headless.h"
+#include "screen/trace.h"
+
+int run_headless_program(int (*program)(), std::vector<ScriptKey> keys, std::FILE* trace) {
+  start_headless(std::move(keys));
+  set_trace(trace);
+  int status = 0;
+  try {
+    status = program();
+  } catch (const ScriptFinished&) {
+    status = 0;  // the program waited for a key the script does not have
+  }
+  set_trace(nullptr);
+  return status;
+}

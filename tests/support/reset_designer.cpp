@@ -1,0 +1,20 @@
+// designer's globals put back to their start values.
+#include "tests/support/reset_designer.h"
+
+#include <cstring>
+
+#include "common/rand.h"
+#include "designer/design.h"
+#include "designer/outline.h"
+#include "designer/program.h"
+
+void reset_designer() {
+  design = default_design();
+  video_config = VideoConfig{};
+  menu_row = 0;
+  std::memset(outline_x, 0, sizeof outline_x);
+  std::memset(outline_y, 0, sizeof outline_y);
+  for (ScreenPoint& p : marker_lines) p = ScreenPoint{};
+  marker_color = 0;
+  common::srand(1);  // the generator's state at program start
+}

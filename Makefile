@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
+# CI treats warnings as errors.
+WERROR = $(if $(filter true,$(CI)),-DARBORIA_WERROR=ON,)
 # The build's own make runs on its own, without this make's directory messages.
 BUILD_TOOL = env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS
 
@@ -19,14 +21,14 @@ run:
 
 test:
 	@scripts/deps.sh test
-	@cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
 	@cd build && ctest --output-on-failure -j $(JOBS)
 
 # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@scripts/deps.sh test
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 

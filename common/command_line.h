@@ -32,9 +32,9 @@ struct CommandLine {
   int argc = 0;
   char** argv = nullptr;
   const ProgramTexts* texts = nullptr;
-  std::string name;                   // the invoked name, for messages
-  std::vector<option> long_options;   // getopt_long's table, ended by a zero entry
-  bool options_over = false;          // past a "--": the rest are operands
+  std::string name;                  // the invoked name, for messages
+  std::vector<option> long_options;  // getopt_long's table, ended by a zero entry
+  bool options_over = false;         // past a "--": the rest are operands
 };
 
 enum class ArgumentKind {

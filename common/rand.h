@@ -13,7 +13,9 @@ inline uint32_t state = 1;  // the generator starts from 1
 }
 
 // The number a state gives: bits 16 to 30.
-constexpr int16_t rand_value(uint32_t state) { return static_cast<int16_t>((state >> 16) & 0x7fffu); }
+constexpr int16_t rand_value(uint32_t state) {
+  return static_cast<int16_t>((state >> 16) & 0x7fffu);
+}
 
 // Next number from 0 to 32767. Inline: evolve draws hundreds of numbers per generation.
 inline int16_t rand() {

@@ -5,10 +5,10 @@
 
 #include "common/part.h"
 
-constexpr int16_t max_parts = 19;   // parts besides the base part
+constexpr int16_t max_parts = 19;          // parts besides the base part
 constexpr int part_slots = max_parts + 1;  // slot 0 is the base part
 constexpr int16_t max_points = 19;
-constexpr int color_levels = 6;     // columns of the colour table, level 0 to 5
+constexpr int color_levels = 6;  // columns of the colour table, level 0 to 5
 
 struct DesignPoint {
   float x = 0;

@@ -16,7 +16,7 @@ namespace {
 constexpr int padded_points = max_points + 1;
 double seed_x[padded_points] = {};
 double seed_y[padded_points] = {};
-int draw_depth = 0;  // nesting of draw_fractal calls; 0 outside a picture
+int draw_depth = 0;                      // nesting of draw_fractal calls; 0 outside a picture
 constexpr double pixel_limit = 32768.0;  // |value| below it truncates into 16 bits
 constexpr float pixel_limit_float = 32768.0f;
 

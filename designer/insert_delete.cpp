@@ -15,7 +15,8 @@ namespace {
 void copy_slot(int to, int from) {
   design.parts[to] = design.parts[from];
   design.matrices[to] = design.matrices[from];
-  std::copy(std::begin(design.colors[from]), std::end(design.colors[from]), std::begin(design.colors[to]));
+  std::copy(std::begin(design.colors[from]), std::end(design.colors[from]),
+            std::begin(design.colors[to]));
 }
 
 // Halfway from own toward other, or one move_step on when they coincide.
@@ -77,7 +78,8 @@ void insert_part() {
   const int selected = design.current_part;
   const int previous = selected > 1 ? selected - 1 : design.part_count;
   PartTransform& part = design.parts[selected];
-  place_between(part.move_x, part.move_y, design.parts[previous].move_x, design.parts[previous].move_y);
+  place_between(part.move_x, part.move_y, design.parts[previous].move_x,
+                design.parts[previous].move_y);
 }
 
 // The polygon keeps at least one vertex. The selection stays on the same
@@ -92,7 +94,8 @@ void delete_point() {
     --design.current_point;
     return;
   }
-  for (int k = design.current_point; k < design.point_count; ++k) design.points[k] = design.points[k + 1];
+  for (int k = design.current_point; k < design.point_count; ++k)
+    design.points[k] = design.points[k + 1];
 }
 
 // With the whole design selected the last part goes and part 1 is selected;

@@ -10,16 +10,17 @@ constexpr ProgramTexts designer_texts{
     .name = "designer",
     .arguments = "[--help | --version]",
     .purpose = "Arboria's fractal designer: shape a design of parts, then draw or paint it.",
-    .details = "Keys, as the menu panel at the right lists them:\n"
-               "  D  Draw     P  Paint     B  Both (Draw, then Paint)\n"
-               "  Tab  Next Part: select the next part, or leave point mode\n"
-               "  `    NextPoint: select the next point of the seed polygon (shown as ~)\n"
-               "  Ins  Insert, Del  Delete: a part, or in point mode a point\n"
-               "  *  Grow   /  Shrink   + -  Spin   ; '  Skew   [  Squish   ]  Stretch\n"
-               "  arrow keys  move the selected part or point\n"
-               "  Space, Backspace  move the menu cursor; Enter runs the row it is on\n"
-               "  ESC  Quit\n"
-               "ESC stops Draw and any key stops Paint; after a picture any key returns.\n",
+    .details =
+        "Keys, as the menu panel at the right lists them:\n"
+        "  D  Draw     P  Paint     B  Both (Draw, then Paint)\n"
+        "  Tab  Next Part: select the next part, or leave point mode\n"
+        "  `    NextPoint: select the next point of the seed polygon (shown as ~)\n"
+        "  Ins  Insert, Del  Delete: a part, or in point mode a point\n"
+        "  *  Grow   /  Shrink   + -  Spin   ; '  Skew   [  Squish   ]  Stretch\n"
+        "  arrow keys  move the selected part or point\n"
+        "  Space, Backspace  move the menu cursor; Enter runs the row it is on\n"
+        "  ESC  Quit\n"
+        "ESC stops Draw and any key stops Paint; after a picture any key returns.\n",
     .manual = "arboria-designer",
 };
 

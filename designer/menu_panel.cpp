@@ -42,7 +42,7 @@ static_assert(std::size(menu_rows) == menu_row_count, "one row of the table per 
 
 constexpr char panel_heading[] = "ACTION    KEY";
 constexpr char panel_footing[] = "\n\n\n     ARBORIA";  // two empty rows, then the name
-constexpr size_t key_column = 11;  // where each menu row's key starts
+constexpr size_t key_column = 11;                       // where each menu row's key starts
 
 constexpr size_t length_of(const char* text) {
   size_t n = 0;
@@ -113,7 +113,9 @@ void show_menu_panel() {
   out_text(menu_panel_text);
   set_text_position(static_cast<int16_t>(menu_row + 2), 1);
   out_text(">");
-  const int16_t cell_width = static_cast<int16_t>(video_config.x_pixels / video_config.text_columns);
-  set_clip_region(0, 0, static_cast<int16_t>(video_config.x_pixels - panel_columns * cell_width - 1),
+  const int16_t cell_width =
+      static_cast<int16_t>(video_config.x_pixels / video_config.text_columns);
+  set_clip_region(0, 0,
+                  static_cast<int16_t>(video_config.x_pixels - panel_columns * cell_width - 1),
                   static_cast<int16_t>(video_config.y_pixels - 1));
 }

@@ -1,10 +1,11 @@
 // Paint: random iteration of the parts, each chosen in proportion to the
 // area it keeps, coloured through the history of the parts chosen.
+#include "designer/paint.h"
+
 #include <cmath>
 
 #include "common/rand.h"
 #include "designer/design.h"
-#include "designer/paint.h"
 #include "designer/render.h"
 #include "screen/screen.h"
 

@@ -8,7 +8,7 @@
 struct PaintSelection {
   float weights[part_slots] = {};  // |det| of each part's matrix
   float total = 0;
-  float scale = 0;                         // 32767 / total
+  float scale = 0;                          // 32767 / total
   int32_t part_threshold[part_slots] = {};  // cumulative, non-decreasing
 };
 

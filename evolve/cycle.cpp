@@ -177,8 +177,8 @@ CrossSegment segment_of(int16_t start_draw, int16_t end_draw, Divisor length) {
   CrossSegment segment;
   segment.first = static_cast<int>(remainder(static_cast<uint32_t>(start_draw), length));
   const uint32_t rest = length.d - static_cast<uint32_t>(segment.first);
-  segment.last = segment.first +
-                 static_cast<int>(remainder(static_cast<uint32_t>(end_draw), {rest, segment_divisors[rest]}));
+  segment.last = segment.first + static_cast<int>(remainder(static_cast<uint32_t>(end_draw),
+                                                            {rest, segment_divisors[rest]}));
   return segment;
 }
 
@@ -229,7 +229,9 @@ void crosspop() {
       return ++drawn < 2 * n;
     });
     Individual* const* const pair = curpop + 2 * done;
-    auto segment = [&](int k) { return segment_of(draws[2 * k], draws[2 * k + 1], length_divisor); };
+    auto segment = [&](int k) {
+      return segment_of(draws[2 * k], draws[2 * k + 1], length_divisor);
+    };
     if (is_short) {
       for (int k = 0; k < n; ++k) {
         const CrossSegment s = segment(k);
@@ -255,12 +257,14 @@ void mutate(Individual* x) {
 }
 
 void mutatepop() {
-  const Divisor mu = divisor(static_cast<uint32_t>(std::abs(MU)));  // a negative MU acts as its absolute value
+  const Divisor mu =
+      divisor(static_cast<uint32_t>(std::abs(MU)));  // a negative MU acts as its absolute value
   const int count = POP;
   int i = 0;
   while (i < count) {
     // Draws until an individual mutates, which takes two more draws of its own.
-    draw_while([&](int16_t draw) { return !divides(mu, static_cast<uint32_t>(draw)) && ++i < count; });
+    draw_while(
+        [&](int16_t draw) { return !divides(mu, static_cast<uint32_t>(draw)) && ++i < count; });
     if (i == count) break;
     NMU = static_cast<int16_t>(NMU + 1);
     mutate(curpop[i++]);

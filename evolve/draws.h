@@ -22,7 +22,9 @@ constexpr DrawJump jump(int steps) {
   return total;
 }
 
-constexpr uint32_t state_after(DrawJump j, uint32_t state) { return j.multiplier * state + j.increment; }
+constexpr uint32_t state_after(DrawJump j, uint32_t state) {
+  return j.multiplier * state + j.increment;
+}
 
 // Hands use the numbers common::rand would give, in the same order, for as
 // long as it returns true (at least once), and leaves the generator where the

@@ -27,7 +27,7 @@ void exedump(const char* text) {
   int16_t n = atoi16(text);
   std::stable_sort(curpop, curpop + POP, [](const Individual* a, const Individual* b) {
     return a->fitness > b->fitness;
-  });  // the population keeps this order
+  });                              // the population keeps this order
   if (n <= 0 || n > POP) n = POP;  // the listing stays within the population
   for (int16_t i = 0; i < n; ++i) {
     printind(curpop[i]);

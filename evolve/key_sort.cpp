@@ -15,7 +15,8 @@ namespace {
 void bucket_starts(uint8_t* counts, int n) {  // n a multiple of 8
   if constexpr (std::endian::native != std::endian::little) {
     uint8_t start = 0;
-    for (int b = 0; b < n; ++b) start = static_cast<uint8_t>(start + std::exchange(counts[b], start));
+    for (int b = 0; b < n; ++b)
+      start = static_cast<uint8_t>(start + std::exchange(counts[b], start));
     return;
   }
   uint64_t below = 0;  // the counts of all earlier words
@@ -40,7 +41,8 @@ struct FewKeyCounts {
 };
 
 uint32_t counted_word(FewKeyCounts& counts, int index, int16_t key) {
-  const uint32_t word = (static_cast<uint32_t>(key) ^ 32767u) << index_bits | static_cast<uint32_t>(index);
+  const uint32_t word =
+      (static_cast<uint32_t>(key) ^ 32767u) << index_bits | static_cast<uint32_t>(index);
   ++counts.low[(word >> index_bits) & 255u];
   ++counts.high[word >> (index_bits + 8)];
   return word;

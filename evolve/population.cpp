@@ -52,9 +52,9 @@ constexpr uint64_t first_bytes(int n) {
 // and their masks are fixed by LEN, so they are worked out once for a population.
 struct StoreScorer {
   static constexpr int words = (target_length + 7) / 8;
-  int used = 0;                 // words that hold genes
-  int32_t scored = 0;           // positions compared: LEN, at most target_length
-  uint64_t masks[words] = {};   // top bit of each byte holding a gene
+  int used = 0;                // words that hold genes
+  int32_t scored = 0;          // positions compared: LEN, at most target_length
+  uint64_t masks[words] = {};  // top bit of each byte holding a gene
 
   explicit StoreScorer(int16_t length) {
     const int n = length < target_length ? length : target_length;
@@ -93,9 +93,12 @@ struct StoreScorer {
   template <bool fetch>
   int32_t score_all(Individual* const* individuals, int count) const {
     switch (used) {
-      case 1: return score_all<1, fetch>(individuals, count);
-      case 2: return score_all<2, fetch>(individuals, count);
-      default: return score_all<3, fetch>(individuals, count);
+      case 1:
+        return score_all<1, fetch>(individuals, count);
+      case 2:
+        return score_all<2, fetch>(individuals, count);
+      default:
+        return score_all<3, fetch>(individuals, count);
     }
   }
 };
@@ -147,7 +150,8 @@ void genpop() {
 
 void evalpop() {
   const StoreScorer scorer(LEN);
-  FIT = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP) : scorer.score_all<false>(curpop, POP);
+  FIT = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP)
+                             : scorer.score_all<false>(curpop, POP);
 }
 
 void killpop() {

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 struct Individual {
-  int32_t fitness = 0;     // positions at which genes match the target
-  int16_t sort_key = 0;    // random key of the shuffle before crossover
-  char* genes = nullptr;   // LEN alleles, no terminator
+  int32_t fitness = 0;    // positions at which genes match the target
+  int16_t sort_key = 0;   // random key of the shuffle before crossover
+  char* genes = nullptr;  // LEN alleles, no terminator
 };
 
 // The current population and the space selection copies into; both hold POP

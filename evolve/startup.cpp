@@ -1,10 +1,9 @@
 // The symbol registration lists, start-up and the command loop.
-#include "evolve/evolve.h"
-
 #include <ctime>
 
 #include "common/rand.h"
 #include "evolve/command.h"
+#include "evolve/evolve.h"
 #include "evolve/messages.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
@@ -31,19 +30,34 @@ bool leaves_alleles_as_lowa(int32_t lowa) { return allele_count_of(lowa, HIA) !=
 bool leaves_alleles_as_hia(int32_t hia) { return allele_count_of(LOWA, hia) != 0; }
 
 const Registration rebuild_variables[] = {
-    {"LEN", variable(&LEN), type_int16, flag_rebuild,
+    {"LEN",
+     variable(&LEN),
+     type_int16,
+     flag_rebuild,
      {at_least_one, "LEN must be from 1 to 32767"}},
-    {"LOWA", variable(&LOWA), type_int16, flag_rebuild,
+    {"LOWA",
+     variable(&LOWA),
+     type_int16,
+     flag_rebuild,
      {leaves_alleles_as_lowa, "LOWA must not be HIA + 1 (modulo 256), which leaves no alleles"}},
-    {"HIA", variable(&HIA), type_int16, flag_rebuild,
+    {"HIA",
+     variable(&HIA),
+     type_int16,
+     flag_rebuild,
      {leaves_alleles_as_hia, "HIA must not be LOWA - 1 (modulo 256), which leaves no alleles"}},
     {},
 };
 const Registration cycle_variables[] = {
-    {"POP", variable(&POP), type_int16, flag_rebuild,
+    {"POP",
+     variable(&POP),
+     type_int16,
+     flag_rebuild,
      {at_least_one, "POP must be from 1 to 32767"}},
     {"FIT", variable(&FIT), type_int32, flag_read_only, {}},
-    {"MU", variable(&MU), type_int16, flag_none,
+    {"MU",
+     variable(&MU),
+     type_int16,
+     flag_none,
      {not_zero, "MU must be from 1 to 32767 or from -32768 to -1"}},
     {"NMU", variable(&NMU), type_int16, flag_read_only, {}},
     {},

@@ -15,20 +15,34 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"Esc", escape_key, false},          {"Tab", tab_key, false},
-    {"Enter", enter_key, false},         {"Backspace", backspace_key, false},
-    {"Space", space_key, false},         {"lt", '<', false},
-    {"Up", scan_up, true},               {"Down", scan_down, true},
-    {"Left", scan_left, true},           {"Right", scan_right, true},
-    {"Ins", scan_insert, true},          {"Del", scan_delete, true},
-    {"Home", scan_home, true},           {"End", scan_end, true},
-    {"PgUp", scan_page_up, true},        {"PgDn", scan_page_down, true},
-    {"F1", scan_function_key(1), true},  {"F2", scan_function_key(2), true},
-    {"F3", scan_function_key(3), true},  {"F4", scan_function_key(4), true},
-    {"F5", scan_function_key(5), true},  {"F6", scan_function_key(6), true},
-    {"F7", scan_function_key(7), true},  {"F8", scan_function_key(8), true},
-    {"F9", scan_function_key(9), true},  {"F10", scan_function_key(10), true},
-    {"F11", scan_function_key(11), true}, {"F12", scan_function_key(12), true},
+    {"Esc", escape_key, false},
+    {"Tab", tab_key, false},
+    {"Enter", enter_key, false},
+    {"Backspace", backspace_key, false},
+    {"Space", space_key, false},
+    {"lt", '<', false},
+    {"Up", scan_up, true},
+    {"Down", scan_down, true},
+    {"Left", scan_left, true},
+    {"Right", scan_right, true},
+    {"Ins", scan_insert, true},
+    {"Del", scan_delete, true},
+    {"Home", scan_home, true},
+    {"End", scan_end, true},
+    {"PgUp", scan_page_up, true},
+    {"PgDn", scan_page_down, true},
+    {"F1", scan_function_key(1), true},
+    {"F2", scan_function_key(2), true},
+    {"F3", scan_function_key(3), true},
+    {"F4", scan_function_key(4), true},
+    {"F5", scan_function_key(5), true},
+    {"F6", scan_function_key(6), true},
+    {"F7", scan_function_key(7), true},
+    {"F8", scan_function_key(8), true},
+    {"F9", scan_function_key(9), true},
+    {"F10", scan_function_key(10), true},
+    {"F11", scan_function_key(11), true},
+    {"F12", scan_function_key(12), true},
 };
 
 // A decimal number of at most max, digits only; -1 when it is not one.
@@ -140,8 +154,8 @@ bool KeyScriptReader::take_name(uint8_t c) {
     return end_name();
   }
   if (!is_printable(c)) {
-    return fail(name_offset_, opening() + " has no closing '>' before character code " +
-                                  std::to_string(c));
+    return fail(name_offset_,
+                opening() + " has no closing '>' before character code " + std::to_string(c));
   }
   if (name_.size() == longest_key_name) {
     return fail(name_offset_, opening() + " opens a name longer than any key's");

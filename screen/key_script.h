@@ -52,8 +52,8 @@ class KeyScriptReader {
 
   bool keys_file_ = false;
   bool failed_ = false;
-  uint64_t offset_ = 0;       // of the next byte
-  bool line_start_ = true;    // the next byte starts a line
+  uint64_t offset_ = 0;     // of the next byte
+  bool line_start_ = true;  // the next byte starts a line
   bool in_comment_ = false;
   bool in_name_ = false;      // between '<' and '>'
   uint64_t name_offset_ = 0;  // of the '<'

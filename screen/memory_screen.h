@@ -56,6 +56,4 @@ void mem_clear_screen(int16_t area);
 // The standard 16-colour palette a mode switch loads.
 extern const Rgb6 standard_palette[screen_color_count];
 // A 6-bit component widened to 8 bits: (c << 2) | (c >> 4).
-constexpr uint8_t widen_component(uint8_t c) {
-  return static_cast<uint8_t>((c << 2) | (c >> 4));
-}
+constexpr uint8_t widen_component(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }

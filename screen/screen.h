@@ -12,8 +12,8 @@ struct VideoConfig {
   int16_t color_count = 0;
 };
 
-constexpr int16_t video_mode_vga = 18;       // 640 x 480, 16 colours
-constexpr int16_t video_mode_restore = -1;   // the mode in force at start
+constexpr int16_t video_mode_vga = 18;      // 640 x 480, 16 colours
+constexpr int16_t video_mode_restore = -1;  // the mode in force at start
 constexpr int16_t clear_whole_screen = 0;
 constexpr int16_t clear_text_window = 2;
 

@@ -52,7 +52,8 @@ char exit_hint[640] = {};
 // one log), where the program's own text, written without a line end,
 // would run into the hint.
 bool output_shared() {
-  struct stat out{}, err{};
+  struct stat out {
+  }, err{};
   return fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 &&
          out.st_dev == err.st_dev && out.st_ino == err.st_ino;
 }
@@ -120,9 +121,9 @@ class WindowBackend final : public Backend {
   std::string title_;
   std::string picture_name_;
   uint64_t title_restore_at_ms_ = 0;  // while a notice is in the title: when it goes
-  bool texture_current_ = false;   // the texture holds the screen as of shown_changes_
+  bool texture_current_ = false;      // the texture holds the screen as of shown_changes_
   uint32_t shown_changes_ = 0;
-  bool redraw_wanted_ = false;     // the window was exposed or resized
+  bool redraw_wanted_ = false;  // the window was exposed or resized
   // Performance counter times of the next event read and show while working.
   uint64_t next_pump_ = 0;
   uint64_t next_show_ = 0;
@@ -168,8 +169,8 @@ bool WindowBackend::open_screen() {
   }
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen_width, screen_height);
   }
   if (texture_ == nullptr) {
     char text[400] = {};
@@ -212,8 +213,8 @@ void WindowBackend::wait_for_key() {
   while (!keyboard_waiting()) {
     SDL_Event event;
     const int timeout_ms = wait_timeout_ms();
-    const int got = timeout_ms >= 0 ? SDL_WaitEventTimeout(&event, timeout_ms)
-                                    : SDL_WaitEvent(&event);
+    const int got =
+        timeout_ms >= 0 ? SDL_WaitEventTimeout(&event, timeout_ms) : SDL_WaitEvent(&event);
     sound_release_if_done();
     restore_title_if_due();
     if (got == 0) continue;
@@ -370,8 +371,7 @@ void WindowBackend::upload() {
   for (int i = 0; i < screen_color_count; ++i) {
     const Rgb6& c = memory_screen.palette[i];
     colors[i] = 0xFF000000u | static_cast<uint32_t>(widen_component(c.red)) << 16 |
-                static_cast<uint32_t>(widen_component(c.green)) << 8 |
-                widen_component(c.blue);
+                static_cast<uint32_t>(widen_component(c.green)) << 8 | widen_component(c.blue);
   }
   void* pixels = nullptr;
   int pitch = 0;

@@ -118,9 +118,7 @@ constexpr KeyTable key_table = make_key_table();
 
 constexpr bool is_letter(char c) { return c >= 'a' && c <= 'z'; }
 
-constexpr TranslatedKey code(char c) {
-  return {KeyAction::code, static_cast<uint8_t>(c)};
-}
+constexpr TranslatedKey code(char c) { return {KeyAction::code, static_cast<uint8_t>(c)}; }
 
 constexpr TranslatedKey extended_key(uint8_t scan) {
   if (scan == 0) return {};

@@ -21,8 +21,8 @@ std::optional<std::string> unquote(std::string_view text, bool* starts_with_home
   if (text.empty() || text.front() != '"') return std::nullopt;
   std::string value;
   size_t i = 1;
-  *starts_with_home = text.substr(1).starts_with("$HOME") &&
-                      (text.size() == 6 || text[6] == '/' || text[6] == '"');
+  *starts_with_home =
+      text.substr(1).starts_with("$HOME") && (text.size() == 6 || text[6] == '/' || text[6] == '"');
   if (*starts_with_home) i = 6;
   for (; i < text.size() && text[i] != '"'; ++i) {
     const char c = text[i];
@@ -58,7 +58,7 @@ std::optional<std::string> folder_of(std::string_view value, std::string_view ho
 }
 
 bool is_folder(const std::string& path) {
-  struct stat status{};
+  struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 

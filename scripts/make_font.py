@@ -77,6 +77,8 @@ def main():
         "// Do not edit; run the script again instead.",
         '#include "screen/font_8x16.h"',
         "",
+        "// One glyph a line, with its byte and character: kept as written.",
+        "// clang-format off",
         "const uint8_t font_8x16[256][16] = {",
     ]
     missing = []
@@ -91,6 +93,7 @@ def main():
         name = f"U+{ord(character):04X}"
         lines.append(f"    {{{values}}},  // {byte} {name}")
     lines.append("};")
+    lines.append("// clang-format on")
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
     print(f"{output}: {256 - len(missing) - 1} glyphs; blank: {missing}")

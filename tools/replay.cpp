@@ -34,7 +34,7 @@ constexpr char keys_file_too_large[] = "larger than 64 MiB";
 // endless or binary file is refused where it goes wrong. Returns why the
 // file cannot be read, or "" when it was read to its end or to that byte.
 std::string feed_keys_file(int fd, KeyScriptReader& reader) {
-  struct stat status{};
+  struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > keys_file_limit) {
     return keys_file_too_large;
   }
@@ -112,8 +112,7 @@ std::optional<int> open_outputs(const CommandLine& line, ReplayOutput& trace, Re
 }
 
 // A failed write makes a successful run end with status 1.
-void report_failure(const CommandLine& line, const ReplayOutput& output, int error,
-                    int& status) {
+void report_failure(const CommandLine& line, const ReplayOutput& output, int error, int& status) {
   std::fprintf(stderr, "%s: %s\n", line.name.c_str(), write_failure(output, error).c_str());
   if (status == 0) status = 1;
 }

@@ -40,7 +40,7 @@ bool is_regular(std::FILE* file, struct stat& status) {
 // may have been given to another file meanwhile. Standard output stays,
 // whatever file it is.
 void remove_written(const ReplayOutput& output, const struct stat& written) {
-  struct stat named{};
+  struct stat named {};
   if (!is_standard_output(output.path) && stat(output.path, &named) == 0 &&
       named.st_dev == written.st_dev && named.st_ino == written.st_ino) {
     unlink(output.path);
@@ -65,7 +65,7 @@ bool open_output(ReplayOutput& output) {
 }
 
 bool start_output(ReplayOutput& output) {
-  struct stat status{};
+  struct stat status {};
   if (output.file == nullptr || !is_regular(output.file, status)) return true;
   return status.st_size == 0 || ftruncate(fileno(output.file), 0) == 0;
 }
@@ -79,7 +79,7 @@ void abandon_output(ReplayOutput& output) {
 
 bool close_output(ReplayOutput& output) {
   if (output.file == nullptr) return true;
-  struct stat written{};
+  struct stat written {};
   const bool regular = is_regular(output.file, written);
   // A write that failed during the run has left no reason that can be
   // trusted; the rest of the file, written now, fails for the same one (a
@@ -103,7 +103,7 @@ bool close_output(ReplayOutput& output) {
 void discard_output(ReplayOutput& output) {
   if (output.file == nullptr) return;
   const int reason = errno;
-  struct stat written{};
+  struct stat written {};
   const bool regular = is_regular(output.file, written);
   std::fclose(output.file);
   output.file = nullptr;
@@ -113,7 +113,8 @@ void discard_output(ReplayOutput& output) {
 }
 
 bool same_file(const ReplayOutput& a, const ReplayOutput& b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   if (a.file == nullptr || b.file == nullptr) return false;
   return is_regular(a.file, sa) && is_regular(b.file, sb) && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;

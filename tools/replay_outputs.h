@@ -7,7 +7,7 @@
 struct ReplayOutput {
   const char* path = nullptr;  // nullptr: not asked for; "-": standard output
   std::FILE* file = nullptr;
-  bool created = false;        // the file did not exist before
+  bool created = false;  // the file did not exist before
 };
 
 // Opens the output for writing without changing an existing file yet.

@@ -10,9 +10,10 @@ constexpr ProgramTexts triangle_texts{
     .name = "triangle",
     .arguments = "[--help | --version]",
     .purpose = "Arboria's triangle demonstration: the Sierpinski triangle drawn, then painted.",
-    .details = "Keys:\n"
-               "  any key  after the drawing: clear the screen and paint\n"
-               "  any key  after the painting: end\n",
+    .details =
+        "Keys:\n"
+        "  any key  after the drawing: clear the screen and paint\n"
+        "  any key  after the painting: end\n",
     .manual = "arboria-triangle",
 };
 

@@ -92,17 +92,15 @@ void BM_KeyPolls(benchmark::State& state) {
 void BM_PaintDefaultTree(benchmark::State& state) {
   prepare(nullptr);
   for (auto _ : state) paint_fractal();
-  state.counters["points/s"] =
-      benchmark::Counter(9999.0 * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["points/s"] = benchmark::Counter(9999.0 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
 }
 
 void BM_PaintFullDesign(benchmark::State& state) {
   prepare(load_full_design);
   for (auto _ : state) paint_fractal();
-  state.counters["points/s"] =
-      benchmark::Counter(9999.0 * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["points/s"] = benchmark::Counter(9999.0 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -91,7 +91,10 @@ void BM_go(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());  // items: generations
   state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(1));
 }
-BENCHMARK(BM_go)->ArgNames({"POP", "LEN"})->Args({1000, 100})->Args({10000, 1000})
+BENCHMARK(BM_go)
+    ->ArgNames({"POP", "LEN"})
+    ->Args({1000, 100})
+    ->Args({10000, 1000})
     ->Unit(benchmark::kMicrosecond);
 
 constexpr int go_count = 30000;

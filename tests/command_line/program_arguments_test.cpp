@@ -85,9 +85,11 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
     EXPECT_EQ(result.status, 0) << name;
     EXPECT_EQ(result.err, "") << name;
     EXPECT_EQ(result.out.rfind(usage_line(name), 0), 0u) << result.out;
-    EXPECT_TRUE(result.out.ends_with("\n  --help     show this help and exit\n"
-                                     "  --version  show the version and exit\n"
-                                     "\nManual: man arboria-" + name + "\n"))
+    EXPECT_TRUE(
+        result.out.ends_with("\n  --help     show this help and exit\n"
+                             "  --version  show the version and exit\n"
+                             "\nManual: man arboria-" +
+                             name + "\n"))
         << result.out;
   }
   // Each tells of its own keys or commands.

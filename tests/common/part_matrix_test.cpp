@@ -1,9 +1,9 @@
 // The part-matrix formula: each axis turned and scaled, products in double.
-#include "common/part.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "common/part.h"
 
 TEST(PartMatrix, TurnsAndScalesEachAxis) {
   const PartMatrix m = part_matrix({0.5f, 2.0f, 0.0f, 1.5707964f, 0, 0});

@@ -21,7 +21,8 @@ bool same_file(const struct stat& a, const struct stat& b) {
 // 0 and for writing otherwise; 'k' for the file it held before (was);
 // '?' for anything else.
 char describe(int fd, const struct stat& was) {
-  struct stat now{}, null{};
+  struct stat now {
+  }, null{};
   const int flags = fcntl(fd, F_GETFL);
   if (flags == -1 || fstat(fd, &now) != 0 || stat("/dev/null", &null) != 0) return '?';
   if (same_file(now, was)) return 'k';
@@ -72,8 +73,8 @@ TEST(StandardStreams, ClosedOnesGetDevNullAndOpenOnesStay) {
     const char* after;
   };
   const Case cases[] = {
-      {"", "kkk+"},    {"0", "nkk+"},   {"1", "knk+"},   {"2", "kkn+"},
-      {"12", "knn+"},  {"02", "nkn+"},  {"012", "nnn+"},
+      {"", "kkk+"},   {"0", "nkk+"},  {"1", "knk+"},   {"2", "kkn+"},
+      {"12", "knn+"}, {"02", "nkn+"}, {"012", "nnn+"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(after_start(c.closed), c.after) << "closed: '" << c.closed << "'";

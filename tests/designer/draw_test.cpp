@@ -25,15 +25,14 @@ TEST(DesignerDraw, DrawsTheDefaultTreeDepthFirst) {
   EXPECT_EQ(count_prefix(lines, "line_to"), 364u * 4);
   // The trunk, then the chain through part 1 at levels 1 to 5.
   const Trace first_six = {
-      "set_color 6",     "move_to 326 230", "line_to 340 470", "line_to 314 470",
-      "line_to 308 230", "line_to 326 230", "set_color 6",     "move_to 317 126",
-      "line_to 327 261", "line_to 310 261", "line_to 305 126", "line_to 317 126",
-      "set_color 14",    "move_to 311 69",  "line_to 318 144", "line_to 307 144",
-      "line_to 304 69",  "line_to 311 69",  "set_color 14",    "move_to 308 36",
-      "line_to 312 78",  "line_to 305 78",  "line_to 303 36",  "line_to 308 36",
-      "set_color 10",    "move_to 305 18",  "line_to 308 42",  "line_to 303 42",
-      "line_to 302 18",  "line_to 305 18",  "set_color 2",     "move_to 303 8",
-      "line_to 305 21",  "line_to 302 21",  "line_to 301 8",   "line_to 303 8",
+      "set_color 6",     "move_to 326 230", "line_to 340 470", "line_to 314 470", "line_to 308 230",
+      "line_to 326 230", "set_color 6",     "move_to 317 126", "line_to 327 261", "line_to 310 261",
+      "line_to 305 126", "line_to 317 126", "set_color 14",    "move_to 311 69",  "line_to 318 144",
+      "line_to 307 144", "line_to 304 69",  "line_to 311 69",  "set_color 14",    "move_to 308 36",
+      "line_to 312 78",  "line_to 305 78",  "line_to 303 36",  "line_to 308 36",  "set_color 10",
+      "move_to 305 18",  "line_to 308 42",  "line_to 303 42",  "line_to 302 18",  "line_to 305 18",
+      "set_color 2",     "move_to 303 8",   "line_to 305 21",  "line_to 302 21",  "line_to 301 8",
+      "line_to 303 8",
   };
   EXPECT_EQ(slice(lines, 0, first_six.size()), first_six);
   EXPECT_EQ(lines.size(), 2184u);
@@ -52,9 +51,10 @@ TEST(DesignerDraw, SmallAndOutOfRangeDesigns) {
     Trace picture;
   };
   const Case cases[] = {
-      {"no parts", [] { design.part_count = 0; },
-       {"set_color 6", "move_to 326 230", "line_to 340 470", "line_to 314 470",
-        "line_to 308 230", "line_to 326 230"}},
+      {"no parts",
+       [] { design.part_count = 0; },
+       {"set_color 6", "move_to 326 230", "line_to 340 470", "line_to 314 470", "line_to 308 230",
+        "line_to 326 230"}},
       {"one vertex, one part",
        [] {
          design.point_count = 1;
@@ -76,8 +76,8 @@ TEST(DesignerDraw, SmallAndOutOfRangeDesigns) {
          design.part_count = 0;
          design.points[1].x = 4e4f;
        },
-       {"set_color 6", "move_to 326 230", "line_to 32767 470", "line_to 314 470",
-        "line_to 308 230", "line_to 326 230"}},
+       {"set_color 6", "move_to 326 230", "line_to 32767 470", "line_to 314 470", "line_to 308 230",
+        "line_to 326 230"}},
       {"not a number",
        [] {
          design.part_count = 0;
@@ -105,8 +105,8 @@ TEST(DesignerDraw, EscapeEndsThePictureAtOnceWithoutQuitting) {
   ASSERT_LT(back, run.trace.size());
   for (size_t i = escape; i < back; ++i) {
     const std::string& line = run.trace[i];
-    const bool expected = line == "get_key 27" || line == "unget_key 27" ||
-                          line.rfind("set_color ", 0) == 0;
+    const bool expected =
+        line == "get_key 27" || line == "unget_key 27" || line.rfind("set_color ", 0) == 0;
     EXPECT_TRUE(expected) << line;
   }
   EXPECT_EQ(run.trace[back - 1], "get_key 27");  // the wait, with no push-back after it

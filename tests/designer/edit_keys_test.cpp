@@ -50,8 +50,12 @@ TEST(DesignerEditKeys, AReshapingKeyOnAPartRedrawsOnlyTheTrunkThatPartAndTheMark
   ASSERT_EQ(tab_trunk, trunk);
   ASSERT_EQ(tab_marker.size(), 4u);
 
-  const Trace expected = concat({{"set_color 0"}, tab_trunk, tab_part1, tab_marker,
-                                 {"set_color 6"}, trunk,
+  const Trace expected = concat({{"set_color 0"},
+                                 tab_trunk,
+                                 tab_part1,
+                                 tab_marker,
+                                 {"set_color 6"},
+                                 trunk,
                                  {"set_color 2", "move_to 318 116", "line_to 329 271",
                                   "line_to 309 271", "line_to 304 116", "line_to 318 116"},
                                  {"set_color 15", "move_to 313 152", "line_to 314 194",
@@ -79,8 +83,7 @@ TEST(DesignerEditKeys, ArrowsMoveTheWholeDesignBySixteenPixels) {
       {"<Up>", {"move_to 320 270", "line_to 320 334", "move_to 288 334", "line_to 352 334"}},
       {"<Down>", {"move_to 320 302", "line_to 320 366", "move_to 288 366", "line_to 352 366"}},
       // Turned and grown, the base part still moves by whole steps.
-      {"++**<Right>",
-       {"move_to 368 270", "line_to 336 350", "move_to 296 333", "line_to 375 366"}},
+      {"++**<Right>", {"move_to 368 270", "line_to 336 350", "move_to 296 333", "line_to 375 366"}},
   };
   for (const Case& c : cases) {
     const Trace last = after_last_key(run_designer(c.keys).trace);
@@ -118,11 +121,8 @@ TEST(DesignerEditKeys, RefusedInsertsAndDeletesBeepOnce) {
   std::string points_full = "`";
   for (int i = 0; i < 16; ++i) points_full += "<Ins>";
   const char* cases[][2] = {
-      {"<Del><Del><Del><Del>", "\a"},
-      {"`<Del><Del><Del><Del>", "\a"},
-      {parts_full.c_str(), "\a"},
-      {points_full.c_str(), "\a"},
-      {"<Del><Del><Del><Ins><Ins>", ""},
+      {"<Del><Del><Del><Del>", "\a"}, {"`<Del><Del><Del><Del>", "\a"},   {parts_full.c_str(), "\a"},
+      {points_full.c_str(), "\a"},    {"<Del><Del><Del><Ins><Ins>", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(run_designer(c[0]).output, c[1]) << c[0];
 }
@@ -130,7 +130,8 @@ TEST(DesignerEditKeys, RefusedInsertsAndDeletesBeepOnce) {
 TEST(DesignerEditKeys, EndlessGrowthStillDrawsAndEdits) {
   reset_designer();
   for (int i = 0; i < 700; ++i) grow();  // the base part's sizes reach infinity
-  const ProgramRun run = run_program(designer_main,
+  const ProgramRun run = run_program(
+      designer_main,
       "*+;]`*<Up><Ins>`<Del><Tab><Tab><Ins>/<Right><Del>d<after 50><Esc>p<after 50>x<Tab>");
   EXPECT_TRUE(std::isinf(design.parts[0].size_x));
   EXPECT_EQ(run.trace.back().rfind("line_to", 0), 0u);

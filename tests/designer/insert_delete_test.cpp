@@ -90,7 +90,7 @@ TEST_F(DesignerInsertDelete, DeleteVertexKeepsTheIndexOrSelectsTheNewLast) {
   expect_points({{6, -120}, {-6, 120}, {-12, -120}});
   EXPECT_EQ(design.current_point, 1);
   EXPECT_EQ(erased_line_count(effect), 4 * 4 + 2);  // erased under 4 vertices
-  next_point();  // vertex 2, the last
+  next_point();                                     // vertex 2, the last
   apply(delete_selection);
   expect_points({{6, -120}, {-6, 120}});
   EXPECT_EQ(design.current_point, 1);

@@ -71,7 +71,7 @@ TEST_F(DesignerKeyLoop, EnterRunsTheHighlightedRow) {
        {"unget_key -82", "get_key 174", "set_color 0"}},  // Insert, then the redraw
       {"<Backspace><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace>"
        "<Backspace><Enter>",
-       {"unget_key -83", "get_key 173", "set_color 0"}},  // Delete
+       {"unget_key -83", "get_key 173", "set_color 0"}},                            // Delete
       {"<Backspace><Enter>", {"unget_key 27", "get_key 27", "set_video_mode -1"}},  // Quit
   };
   for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // Paint: the weighted choice of parts, the painted points and the keys that
 // stop it.
+#include "designer/paint.h"
+
 #include <gtest/gtest.h>
 
 #include "common/rand.h"
 #include "designer/design.h"
-#include "designer/paint.h"
 #include "tests/designer/run_designer.h"
 #include "tests/support/golden.h"
 

@@ -115,10 +115,19 @@ TEST_F(DesignerReshape, SpinAndSkewWrapAtFullTurn) {
       {"Spin - from 0", 0, spin_backward, 1, 6.08750343f, 6.08750343f},
       {"32 Spin + from 0 do not wrap", 0, spin_forward, 32, 6.28318644f, 6.28318644f},
       {"the 33rd wraps by full_turn", 0, spin_forward, 33, 0.195683002f, 0.195683002f},
-      {"Spin + then - returns to 0", 0, [] { spin_forward(); spin_backward(); }, 1, 0.0f, 0.0f},
+      {"Spin + then - returns to 0", 0,
+       [] {
+         spin_forward();
+         spin_backward();
+       },
+       1, 0.0f, 0.0f},
       // The unrounded sum 6.2838529 stays below full_turn; its rounding does not.
-      {"Spin - then + does not wrap", 0, [] { spin_backward(); spin_forward(); }, 1, 6.28385305f,
-       6.28385305f},
+      {"Spin - then + does not wrap", 0,
+       [] {
+         spin_backward();
+         spin_forward();
+       },
+       1, 6.28385305f, 6.28385305f},
       {"Skew ; turns the x axis only", 1, skew_forward, 1, 0.192496777f, 6.28f},
       {"Skew ' from 0", 0, skew_backward, 1, 6.08750343f, 0.0f},
   };
@@ -156,7 +165,7 @@ void turn_and_stretch_the_base() {
 }
 
 TEST_F(DesignerReshape, PointModeReshapesThePolygonAsTheBasePartWouldThePicture) {
-  void (*const commands[])() = {grow,        shrink,        stretch,      squish,
+  void (*const commands[])() = {grow,         shrink,        stretch,      squish,
                                 spin_forward, spin_backward, skew_forward, skew_backward};
   for (auto command : commands) {
     start_with_default_design();
@@ -239,9 +248,17 @@ TEST_F(DesignerReshape, ArrowsMoveTheBasePartByWholeStepsAndOthersThroughTheInve
 TEST_F(DesignerReshape, UnboundedSizesAndNonFiniteValuesStayHarmless) {
   press(grow, 700);  // the base part grows to infinity
   EXPECT_TRUE(std::isinf(design.parts[0].size_x));
-  void (*const commands[])() = {grow,         shrink,        stretch,      squish,
-                                spin_forward, spin_backward, skew_forward, skew_backward,
-                                next_point,   next_part,     [] { move_selection(16, 0); }};
+  void (*const commands[])() = {grow,
+                                shrink,
+                                stretch,
+                                squish,
+                                spin_forward,
+                                spin_backward,
+                                skew_forward,
+                                skew_backward,
+                                next_point,
+                                next_part,
+                                [] { move_selection(16, 0); }};
   for (int round = 0; round < 3; ++round)
     for (auto command : commands) press(command);
   design.parts[0].spin_x = std::nanf("");

@@ -23,12 +23,12 @@ TEST(Crossover, PairsAfterTheShuffleExchangeTheirDrawnSegments) {
     int16_t pop;
     int16_t len;
   } cases[] = {
-      {5, 8},     // the last one is not crossed
-      {6, 8},     {6, 1}, {6, 7}, {7, 9}, {6, 16}, {6, 17},  // either side of the two-word genomes
-      {255, 16},  // the most for the shuffle of few
-      {256, 24},  // the fewest for the general sort
-      {300, 12},
-      {300, 200},  // genes beyond the cache, fetched ahead
+      {5, 8},  // the last one is not crossed
+      {6, 8},    {6, 1},     {6, 7},
+      {7, 9},    {6, 16},    {6, 17},  // either side of the two-word genomes
+      {255, 16},                       // the most for the shuffle of few
+      {256, 24},                       // the fewest for the general sort
+      {300, 12}, {300, 200},           // genes beyond the cache, fetched ahead
   };
   for (const auto& c : cases) {
     rebuild(c.pop, c.len, 4);

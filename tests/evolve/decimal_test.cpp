@@ -1,7 +1,7 @@
 // Numbers read from command text as sscanf's %d and atoi read them.
-#include <gtest/gtest.h>
-
 #include "evolve/decimal.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

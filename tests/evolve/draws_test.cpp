@@ -1,11 +1,12 @@
 // The cycle's draws worked out ahead, and their remainders without a division.
+#include "evolve/draws.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "common/rand.h"
-#include "evolve/draws.h"
 
 namespace {
 

@@ -31,14 +31,15 @@ TEST(Dump, RanksFittestFirstKeepingTiesInOrder) {
   const struct {
     const char* text;
     int lines;
-  } cases[] = {{"", 20}, {"3", 3},  {"0", 20},  {"X", 20},     {"20", 20},
-               {"21", 20}, {"-1", 20}, {"1", 1}, {"65539", 3}};
+  } cases[] = {{"", 20},   {"3", 3},   {"0", 20}, {"X", 20},   {"20", 20},
+               {"21", 20}, {"-1", 20}, {"1", 1},  {"65539", 3}};
   for (const auto& c : cases) {
     rebuild(20, 10, 2);
     for (int i = 0; i < 20; ++i) curpop[i]->fitness = i % 3;
     std::vector<Individual*> expected(curpop, curpop + 20);
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const Individual* a, const Individual* b) { return a->fitness > b->fitness; });
+    std::stable_sort(
+        expected.begin(), expected.end(),
+        [](const Individual* a, const Individual* b) { return a->fitness > b->fitness; });
     std::string listing;
     for (int i = 0; i < c.lines; ++i) listing += line_of(expected[i]);
 

@@ -20,7 +20,8 @@ inline int32_t plain_score(const char* genes, int length) {
 
 // Exchanges genes first to last, both included, one at a time.
 inline void plain_cross(std::string& x, std::string& y, int first, int last) {
-  for (auto g = static_cast<size_t>(first); g <= static_cast<size_t>(last); ++g) std::swap(x[g], y[g]);
+  for (auto g = static_cast<size_t>(first); g <= static_cast<size_t>(last); ++g)
+    std::swap(x[g], y[g]);
 }
 
 // The indices of keys in the order of a stable sort, largest key first.

@@ -36,11 +36,10 @@ TEST(Population, AllelesComeFromTheEightBitCount) {
     int first;  // lowest code drawn
     int count;  // codes drawn, from first on, wrapping at 256
   } cases[] = {
-      {72, 72, 72, 1},     // every gene the same letter
-      {65, 90, 65, 26},
-      {97, 90, 97, 6},     // -6: a to f
-      {32, 200, 32, 87},   // 169 reads as -87: codes 32 to 118
-      {250, 260, 250, 11}, // 250 to 255, then 0 to 4
+      {72, 72, 72, 1},                       // every gene the same letter
+      {65, 90, 65, 26},    {97, 90, 97, 6},  // -6: a to f
+      {32, 200, 32, 87},                     // 169 reads as -87: codes 32 to 118
+      {250, 260, 250, 11},                   // 250 to 255, then 0 to 4
   };
   for (const auto& c : cases) {
     rebuild(100, 100, 3, c.lowa, c.hia);

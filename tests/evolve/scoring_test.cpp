@@ -43,7 +43,8 @@ TEST(Scoring, CountsMatchesInTheFirstTwentyPositionsAtMost) {
     for (const bool matching : {true, false}) {
       fill_after_curpop(matching);
       evalpop();
-      EXPECT_EQ(curpop[0]->fitness, c.fitness) << c.genes << (matching ? ", target letters after" : ", # after");
+      EXPECT_EQ(curpop[0]->fitness, c.fitness)
+          << c.genes << (matching ? ", target letters after" : ", # after");
       EXPECT_EQ(FIT, c.fitness) << c.genes;
     }
   }

@@ -14,10 +14,14 @@ namespace {
 int32_t layout_fitness(int i) { return i < 40 ? 8 : i < 56 ? 4 : i == 56 ? 1 : 0; }
 int layout_threshold(int32_t fitness) {
   switch (fitness) {
-    case 8: return 266;  // always passes
-    case 4: return 133;
-    case 1: return 33;
-    default: return 0;   // passes only on a draw mod 256 of 0
+    case 8:
+      return 266;  // always passes
+    case 4:
+      return 133;
+    case 1:
+      return 33;
+    default:
+      return 0;  // passes only on a draw mod 256 of 0
   }
 }
 

@@ -29,15 +29,27 @@ const std::string dump_2000_out = after_prompts({"", "", "", h_lines(2000), ""})
 const std::string go_100_out = after_prompts({generations(0, 100), ""});
 
 const FailingRun failing_runs[] = {
-    {"full_device_at_the_first_prompt", "POP=2000\nDUMP\nQUIT\n", {.output_path = "/dev/full"},
-     "", disk_full},
+    {"full_device_at_the_first_prompt",
+     "POP=2000\nDUMP\nQUIT\n",
+     {.output_path = "/dev/full"},
+     "",
+     disk_full},
     {"full_device_before_quit", "QUIT\n", {.output_path = "/dev/full"}, "", disk_full},
     {"full_device_before_end_of_input", "", {.output_path = "/dev/full"}, "", disk_full},
-    {"file_full_during_dump", dump_2000, {.file_size_limit = small_file},
-     dump_2000_out.substr(0, small_file), destroying + destroying + destroying + file_too_large},
-    {"file_full_during_go", "GO 100\nQUIT\n", {.file_size_limit = 50}, go_100_out.substr(0, 50),
+    {"file_full_during_dump",
+     dump_2000,
+     {.file_size_limit = small_file},
+     dump_2000_out.substr(0, small_file),
+     destroying + destroying + destroying + file_too_large},
+    {"file_full_during_go",
+     "GO 100\nQUIT\n",
+     {.file_size_limit = 50},
+     go_100_out.substr(0, 50),
      file_too_large},
-    {"directory_as_input", "", {.input_path = "/"}, "\nOK\n",
+    {"directory_as_input",
+     "",
+     {.input_path = "/"},
+     "\nOK\n",
      "Fatal error: cannot read input: Is a directory\n"},
 };
 

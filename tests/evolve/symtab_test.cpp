@@ -1,9 +1,10 @@
 // The symbol table: buckets, chain order and look-up of the installed names.
+#include "evolve/symtab.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "evolve/symtab.h"
 #include "evolve/variables.h"
 #include "population_fixture.h"
 
@@ -13,8 +14,18 @@ TEST(Symtab, BuiltInNamesFallIntoTheirBuckets) {
   const struct {
     const char* name;
     int bucket;
-  } cases[] = {{"LOWA", 1}, {"QUIT", 3}, {"FIT", 5},  {"HIA", 11}, {"GO", 11}, {"LEN", 12},
-               {"DUMP", 12}, {"NMU", 15}, {"MU", 17}, {"POP", 18}, {"GEN", 30}, {"", 1},
+  } cases[] = {{"LOWA", 1},
+               {"QUIT", 3},
+               {"FIT", 5},
+               {"HIA", 11},
+               {"GO", 11},
+               {"LEN", 12},
+               {"DUMP", 12},
+               {"NMU", 15},
+               {"MU", 17},
+               {"POP", 18},
+               {"GEN", 30},
+               {"", 1},
                // bits shifted out of the top of 16 are lost
                {"ZZZZZZZZZZZZZZZZZZZZ", 23}};
   for (const auto& c : cases) EXPECT_EQ(symhash(c.name), c.bucket) << c.name;

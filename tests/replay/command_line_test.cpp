@@ -11,9 +11,14 @@
 namespace {
 
 TEST(ReplayCommandLine, RefusesBadUsageWithAMessage) {
-  const char* cases[] = {"", "nosuch", "triangle --keys", "triangle --keys '<Bogus>'",
-                         "triangle --frobnicate x", "triangle --keys-file /nonexistent/keys",
-                         "triangle --keys a --keys-file x", "triangle --trace /nonexistent/dir/t"};
+  const char* cases[] = {"",
+                         "nosuch",
+                         "triangle --keys",
+                         "triangle --keys '<Bogus>'",
+                         "triangle --frobnicate x",
+                         "triangle --keys-file /nonexistent/keys",
+                         "triangle --keys a --keys-file x",
+                         "triangle --trace /nonexistent/dir/t"};
   for (const char* arguments : cases) {
     const Result result = run(arguments);
     EXPECT_EQ(result.status, 2) << arguments;
@@ -72,8 +77,7 @@ TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
     EXPECT_EQ(result.status, 2) << c.arguments;
     EXPECT_EQ(result.out, "") << c.arguments;
     const std::string expected = std::string("replay: ") + c.message + "\nusage: replay PROGRAM ";
-    EXPECT_EQ(result.err.rfind(expected, 0), 0u)
-        << c.arguments << "\n" << result.err;
+    EXPECT_EQ(result.err.rfind(expected, 0), 0u) << c.arguments << "\n" << result.err;
   }
 }
 

@@ -2,6 +2,8 @@
 // with are what replay writes for them, so that scripts/regenerate-goldens.sh
 // brings them up to date: tests/*/golden/PROGRAM_KEYS.trace is PROGRAM's
 // trace with the keys KEYS.
+#include "tests/support/golden.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "tests/replay/replay_run.h"
-#include "tests/support/golden.h"
 
 namespace {
 

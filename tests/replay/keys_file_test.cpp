@@ -93,8 +93,8 @@ TEST(ReplayKeysFile, RefusesAKeysFileLargerThan64MiB) {
   const Result stream = run_shell("yes '# a comment' | " + std::string(REPLAY_PATH) +
                                   " designer --keys-file /dev/stdin 2>&1");
   EXPECT_EQ(stream.status, 2);
-  EXPECT_TRUE(stream.output.starts_with(
-      "replay: cannot read keys file /dev/stdin: larger than 64 MiB\n"))
+  EXPECT_TRUE(
+      stream.output.starts_with("replay: cannot read keys file /dev/stdin: larger than 64 MiB\n"))
       << stream.output;
 }
 

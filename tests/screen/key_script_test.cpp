@@ -1,7 +1,7 @@
 // Reading key scripts.
-#include <gtest/gtest.h>
-
 #include "screen/key_script.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,8 +48,9 @@ TEST(KeyScript, ReadsCharactersNamesAndCodes) {
 }
 
 TEST(KeyScript, RefusesWhatItCannotRead) {
-  const char* bad[] = {"<Esc", "<Bogus>", "<0>", "<256>", "<after 0>a", "<after x>a",
-                       "a<after 2>", "\t", "<-1>", "<>", "<escape>", "<AFTER 0>a", "<after >a"};
+  const char* bad[] = {"<Esc",       "<Bogus>",    "<0>",      "<256>", "<after 0>a",
+                       "<after x>a", "a<after 2>", "\t",       "<-1>",  "<>",
+                       "<escape>",   "<AFTER 0>a", "<after >a"};
   for (const char* script : bad) {
     std::vector<ScriptKey> keys = {ScriptKey{}};
     std::string error;
@@ -66,9 +67,9 @@ TEST(KeyScript, FilesSkipCommentLines) {
   };
   const Case cases[] = {
       {"# draw, then quit\nd<Esc>\n", "100 27"},
-      {"a\n#<Bogus\n#\nb", "97 98"},           // a comment may hold anything
+      {"a\n#<Bogus\n#\nb", "97 98"},  // a comment may hold anything
       {"#first\r\n#second\r\nc\r\n", "99"},
-      {"a#b\n #c", "97 35 98 32 35 99"},         // '#' only opens a comment first on a line
+      {"a#b\n #c", "97 35 98 32 35 99"},  // '#' only opens a comment first on a line
       {"<after 2>\n# the count waits\n<Up>", "@2:x72"},
       {"#no line end", ""},
   };

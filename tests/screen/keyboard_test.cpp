@@ -1,10 +1,11 @@
 // The key queue (what get_key, key_pressed and unget_key report) and the
 // script's timing on the headless backend (when keys become waiting).
+#include "screen/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include "screen/headless.h"
 #include "screen/key_script.h"
-#include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "tests/support/program_run.h"
 

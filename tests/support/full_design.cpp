@@ -12,7 +12,11 @@ void load_full_design() {
   for (int i = 1; i <= max_parts; ++i) {
     const double angle = two_pi * (i - 1) / max_parts;
     const float spin = static_cast<float>(angle);
-    design.parts[i] = {0.22f, 0.22f, spin, spin, static_cast<float>(170.0 * std::cos(angle)),
+    design.parts[i] = {0.22f,
+                       0.22f,
+                       spin,
+                       spin,
+                       static_cast<float>(170.0 * std::cos(angle)),
                        static_cast<float>(170.0 * std::sin(angle))};
     for (int level = 0; level < color_levels; ++level)
       design.colors[i][level] = static_cast<int16_t>(1 + (i + level) % 15);

@@ -35,8 +35,12 @@ TEST(Triangle, DrawsSevenGenerationsThenWaits) {
   EXPECT_EQ(triangle_at(lines, 6)[1], "line_to 120 40");
   EXPECT_EQ(triangle_at(lines, 6)[2], "line_to 126 40");
 
-  const Trace tail = {"get_key 97", "clear_screen 0", "set_text_position 30 1",
-                      "out_text \"Press any key to exit.\"", "get_key 98", "set_video_mode -1 1"};
+  const Trace tail = {"get_key 97",
+                      "clear_screen 0",
+                      "set_text_position 30 1",
+                      "out_text \"Press any key to exit.\"",
+                      "get_key 98",
+                      "set_video_mode -1 1"};
   ASSERT_EQ(lines.size(), message + 1 + 9991 + tail.size());
   EXPECT_EQ(slice(lines, message + 1, message + 3), slice(tail, 0, 2));
   EXPECT_EQ(count_prefix(lines, "set_pixel"), 9991u);

@@ -1,5 +1,7 @@
 // The icons' pictures: the content cut out of the screen, and scaling down
 // by exact area averaging.
+#include "tools/icons/icon_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include "screen/headless.h"
 #include "screen/memory_screen.h"
 #include "screen/screen.h"
-#include "tools/icons/icon_picture.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ RgbaImage image_of(int side, const std::vector<Pixel>& pixels) {
 }
 
 Pixel pixel_at(const RgbaImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
   return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
 }
 
@@ -34,8 +36,8 @@ TEST(IconPicture, ScalingAveragesTheAreaEachPixelCovers) {
             (Pixel{128, 0, 128, 128}));
   // Three pixels into two: the first target pixel holds 1 x 1 of its
   // 1.5 x 1.5 pixels' red, 4/9 of 255.
-  const RgbaImage thirds = scale_down(image_of(3, {red, clear, clear, clear, clear, clear,
-                                                   clear, clear, clear}), 2);
+  const RgbaImage thirds =
+      scale_down(image_of(3, {red, clear, clear, clear, clear, clear, clear, clear, clear}), 2);
   EXPECT_EQ(pixel_at(thirds, 0, 0), (Pixel{255, 0, 0, 113}));
   EXPECT_EQ(pixel_at(thirds, 1, 0), clear);
   EXPECT_EQ(pixel_at(thirds, 1, 1), clear);
@@ -45,7 +47,8 @@ TEST(IconPicture, ScalingAveragesTheAreaEachPixelCovers) {
     const RgbaImage scaled = scale_down(even, size);
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
-        EXPECT_EQ(pixel_at(scaled, x, y), (Pixel{10, 20, 30, 255})) << size << ": " << x << "," << y;
+        EXPECT_EQ(pixel_at(scaled, x, y), (Pixel{10, 20, 30, 255}))
+            << size << ": " << x << "," << y;
       }
     }
   }

@@ -35,8 +35,7 @@ TEST_F(TriangleWindowTest, ShowsBothPicturesAndEndsAfterTheSecondKey) {
   ASSERT_TRUE(window) << "triangle's window did not show. " << stderr_text();
 
   // Its icon is the one drawn for it, colour for colour.
-  const std::optional<std::vector<uint32_t>> icon =
-      server.window_property(*window, "_NET_WM_ICON");
+  const std::optional<std::vector<uint32_t>> icon = server.window_property(*window, "_NET_WM_ICON");
   ASSERT_TRUE(icon);
   ASSERT_EQ(icon->size(), 2u + window_icon_size * window_icon_size);
   EXPECT_EQ((*icon)[0], static_cast<uint32_t>(window_icon_size));

@@ -1,8 +1,9 @@
 // Saving the screen: every save a new file, and a failed one leaves none.
+#include "screen/window_snapshot.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 #include "screen/headless.h"
 #include "screen/png_writer.h"
 #include "screen/screen.h"
-#include "screen/window_snapshot.h"
 
 namespace {
 

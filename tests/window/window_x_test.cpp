@@ -53,8 +53,7 @@ class ProbeTest : public XTest {
   // (or the time is up).
   std::vector<int> codes_for(const std::vector<std::string>& keys, size_t count) {
     EXPECT_TRUE(server.type_keys(window, keys));
-    return codes_until(
-        [count](const std::vector<int>& codes) { return codes.size() >= count; });
+    return codes_until([count](const std::vector<int>& codes) { return codes.size() >= count; });
   }
   // The codes read until done says so, or for ten seconds at most.
   template <typename Done>
@@ -220,9 +219,9 @@ TEST_F(ProbeTest, ClosingTheWindowWhileDrawingEndsTheProgram) {
 TEST(NoDisplay, ProgramEndsWithAHint) {
   const std::string folder = make_temp_folder();
   ASSERT_FALSE(folder.empty());
-  Child triangle = Child::start({TRIANGLE_PATH},
-                                {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}, folder,
-                                folder + "/stderr.txt");
+  Child triangle =
+      Child::start({TRIANGLE_PATH}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}, folder,
+                   folder + "/stderr.txt");
   const std::optional<int> status = triangle.wait(10s);
   std::ifstream file(folder + "/stderr.txt");
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

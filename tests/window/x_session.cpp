@@ -82,8 +82,7 @@ void Child::release() {
 }
 
 Child Child::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   const std::string& folder, const std::string& stderr_path,
-                   ChildOutput output) {
+                   const std::string& folder, const std::string& stderr_path, ChildOutput output) {
   std::vector<std::string> args = argv;
   std::vector<std::string> environment = environment_with(env);
   std::vector<char*> arg_pointers = pointers(args);
@@ -199,8 +198,8 @@ bool XServer::start(int width, int height, std::string* reason) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -310,7 +309,8 @@ std::optional<std::vector<uint32_t>> XServer::window_property(const std::string&
 }
 
 uint32_t Picture::at(int x, int y) const {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
 }
 
@@ -328,7 +328,8 @@ std::optional<Picture> screenshot(const XServer& server, const std::string& wind
     return std::nullopt;
   }
   picture.rgb.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
-  in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+  in.read(reinterpret_cast<char*>(picture.rgb.data()),
+          static_cast<std::streamsize>(picture.rgb.size()));
   if (!in) return std::nullopt;
   return picture;
 }

@@ -96,7 +96,7 @@ class XServer {
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgb;  // width * height * 3
+  std::vector<uint8_t> rgb;         // width * height * 3
   uint32_t at(int x, int y) const;  // 0xRRGGBB
 };
 

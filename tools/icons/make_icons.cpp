@@ -38,8 +38,8 @@ constexpr IconSource icon_sources[] = {
     {"org.arboria.designer", "designer_window_icon", designer_main, "D", screen_height, false},
     // A white triangle would vanish on a light one. Its message on the last
     // text row is left out.
-    {"org.arboria.triangle", "triangle_window_icon", triangle_main, "",
-     screen_height - cell_height, true},
+    {"org.arboria.triangle", "triangle_window_icon", triangle_main, "", screen_height - cell_height,
+     true},
 };
 
 // Of the pixels a picture touches, the share below the opacity that becomes
@@ -56,7 +56,7 @@ RgbaImage draw_picture(const IconSource& source) {
   std::vector<ScriptKey> keys;
   std::string error;
   if (!parse_key_script(source.keys, keys, error)) return {};
-  common::srand(1);  // as at the program's start
+  common::srand(1);                                            // as at the program's start
   run_headless_program(source.run, std::move(keys), nullptr);  // ends waiting on the picture
   return square_of_content(source.rows);
 }
@@ -82,7 +82,8 @@ bool write_window_icons(const std::string& path, const std::vector<RgbaImage>& i
     std::fprintf(file,
                  "// The window icons' pixels, written by make_icons (tools/icons); do not edit.\n"
                  "#include \"screen/window_icons.h\"\n");
-    for (size_t i = 0; i < icons.size(); ++i) write_array(file, icon_sources[i].window_icon, icons[i]);
+    for (size_t i = 0; i < icons.size(); ++i)
+      write_array(file, icon_sources[i].window_icon, icons[i]);
     return true;
   });
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr ProgramTexts designer_texts{
     .name = "designer",
-    .arguments = "[--help | --version]",
+    .arguments = window_arguments,
     .purpose = "Arboria's fractal designer: shape a design of parts, then draw or paint it.",
     .details =
         "Keys, as the menu panel at the right lists them:\n"
@@ -22,13 +22,17 @@ constexpr ProgramTexts designer_texts{
         "  ESC  Quit\n"
         "ESC stops Draw and any key stops Paint; after a picture any key returns.\n",
     .manual = "arboria-designer",
+    .options = window_option_table,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   keep_standard_streams_open();
-  if (const auto status = read_plain_command_line(argc, argv, designer_texts)) return *status;
-  install_window_backend();
+  WindowOptions options;
+  if (const auto status = read_window_command_line(argc, argv, designer_texts, &options)) {
+    return *status;
+  }
+  install_window_backend(options);
   return designer_main();
 }

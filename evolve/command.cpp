@@ -33,9 +33,10 @@ bool read_line(char* buffer, std::FILE* stream) {
   return true;
 }
 
-bool readcmd(char* buffer) {
+bool readcmd(char* buffer, LineReader reader) {
   std::fputs("\nOK\n", stdout);
   flush_output();  // the prompt shows before the program waits
+  if (reader != nullptr) return reader(buffer);
   if (read_line(buffer, stdin)) return true;
   check_input();
   return false;

@@ -6,10 +6,14 @@
 
 constexpr int line_size = 80;  // both the line and the argument buffer
 
+// Where command lines come from after the prompt: by default read_line on
+// standard input; at a terminal, the line editor, which delivers the same pieces.
+using LineReader = bool (*)(char* buffer);
+
 // Writes the prompt and reads one line into buffer (line_size characters).
 // False at the end of standard input, when nothing more was read. A prompt
 // that cannot be written or a read error is a fatal error.
-bool readcmd(char* buffer);
+bool readcmd(char* buffer, LineReader reader = nullptr);
 
 // Reads as readcmd does from any stream: at most 78 characters up to and
 // including a line feed, which is then removed.

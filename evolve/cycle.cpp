@@ -48,6 +48,7 @@
 #include "evolve/draws.h"
 #include "evolve/messages.h"
 #include "evolve/population.h"
+#include "evolve/statistics.h"
 #include "evolve/variables.h"
 #include "evolve/words.h"
 
@@ -286,5 +287,7 @@ void exego(const char* text) {
     std::printf("Generation %d\n", GEN);
     flush_output();  // a reader that has gone ends the run here
     run_generation();
+    if (statistics_open) add_statistics_row();
   }
+  if (statistics_open) flush_statistics();  // a session cut short keeps every finished GO
 }

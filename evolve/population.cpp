@@ -15,6 +15,7 @@
 Individual** curpop = nullptr;
 Individual** sparepop = nullptr;
 Individual** sortpop = nullptr;
+FitnessSummary fitness_summary;
 const char target[target_length + 1] = "HELLOTHEREGRANITEMAN";
 
 namespace {
@@ -76,22 +77,25 @@ struct StoreScorer {
     return scored - static_cast<int32_t>((bits * every_byte) >> 56);  // their sum, in the top byte
   }
 
+  // The best and worst fitness come along at almost no cost, for --stats.
   template <int used_words, bool fetch>
-  int32_t score_all(Individual* const* individuals, int count) const {
+  FitnessSummary score_all(Individual* const* individuals, int count) const {
     constexpr int ahead = 8;  // the individuals lie scattered over the gene store
-    int32_t total = 0;
+    FitnessSummary summary{0, 0, target_length};
     for (int i = 0; i < count; ++i) {
       if (fetch && i + ahead < count) prefetch_line<FetchFor::read>(individuals[i + ahead]->genes);
       Individual* const x = individuals[i];
       const int32_t fitness = score<used_words>(x->genes);
       x->fitness = fitness;
-      total += fitness;
+      summary.total += fitness;
+      summary.best = fitness > summary.best ? fitness : summary.best;
+      summary.worst = fitness < summary.worst ? fitness : summary.worst;
     }
-    return total;
+    return summary;
   }
 
   template <bool fetch>
-  int32_t score_all(Individual* const* individuals, int count) const {
+  FitnessSummary score_all(Individual* const* individuals, int count) const {
     switch (used) {
       case 1:
         return score_all<1, fetch>(individuals, count);
@@ -150,8 +154,9 @@ void genpop() {
 
 void evalpop() {
   const StoreScorer scorer(LEN);
-  FIT = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP)
-                             : scorer.score_all<false>(curpop, POP);
+  fitness_summary = genes_beyond_cache() ? scorer.score_all<true>(curpop, POP)
+                                         : scorer.score_all<false>(curpop, POP);
+  FIT = fitness_summary.total;
 }
 
 void killpop() {

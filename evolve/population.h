@@ -24,6 +24,15 @@ void genpop();
 void evalpop();
 void killpop();
 
+// What the last evalpop found, FIT and the best and worst fitness: it holds
+// for curpop until the next generation's selection (DUMP only reorders).
+struct FitnessSummary {
+  int32_t total = 0;  // FIT
+  int32_t best = 0;
+  int32_t worst = 0;
+};
+extern FitnessSummary fitness_summary;
+
 // Fills one individual in place with fitness 0 and LEN new alleles.
 Individual* newind(Individual* individual, char* genes);
 

@@ -94,10 +94,12 @@ void start_evolve(uint16_t seed) {
   rebuildpop();
 }
 
-int evolve_main() {
-  start_evolve(static_cast<uint16_t>(std::time(nullptr)));  // low 16 bits of the seconds
+uint16_t clock_seed() { return static_cast<uint16_t>(std::time(nullptr)); }
+
+int evolve_main(uint16_t seed, LineReader reader) {
+  start_evolve(seed);
   char line[line_size];
-  while (readcmd(line)) execmd(line);
+  while (readcmd(line, reader)) execmd(line);
   flush_output();
   return 0;  // the end of input ends the program as QUIT does
 }

@@ -1,5 +1,6 @@
 // The window backend: the in-memory screen shown in an SDL window, keys
-// typed into the window fed to the key queue.
+// typed into the window fed to the key queue, the window's place kept for
+// the next run.
 #include "screen/window_backend.h"
 
 #include <SDL.h>
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "screen/backend.h"
 #include "screen/keyboard.h"
@@ -24,6 +27,8 @@
 #include "screen/window_output.h"
 #include "screen/window_snapshot.h"
 #include "screen/window_sound.h"
+#include "screen/window_state.h"
+#include "screen/window_text.h"
 
 namespace {
 
@@ -86,14 +91,20 @@ bool shows_anything(const char* video_driver) {
          std::strcmp(video_driver, "dummy") != 0;
 }
 
-// Closing the window ends the program at once, whatever it is doing.
-[[noreturn]] void end_program() {
-  std::fflush(nullptr);
-  std::_Exit(0);
+// The usable part of every display.
+std::vector<DisplayBounds> display_bounds() {
+  std::vector<DisplayBounds> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  return displays;
 }
 
 class WindowBackend final : public Backend {
  public:
+  void set_options(const WindowOptions& options) { options_ = options; }
   bool open_screen() override;
   void close_screen() override;
   void wait_for_key() override;
@@ -103,10 +114,16 @@ class WindowBackend final : public Backend {
 
  private:
   void destroy();
+  // Closing the window ends the program at once, whatever it is doing.
+  [[noreturn]] void end_program();
+  std::optional<WindowState> saved_state();
+  void note_windowed_place();
+  void keep_state();
   void service_if_due();
   void pump_events();
   void handle_event(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
+  void handle_text(const SDL_TextInputEvent& text);
   void toggle_fullscreen();
   void save_screen();
   void restore_title_if_due();
@@ -114,10 +131,18 @@ class WindowBackend final : public Backend {
   bool picture_stale() const;
   void present();
   void upload();
+  SDL_Texture* enlarged(int scale);
 
+  WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The screen enlarged by a whole multiple, for the smoothed sizes between.
+  SDL_Texture* enlarged_ = nullptr;
+  int enlarged_scale_ = 0;
+  bool text_follows_ = false;  // the last key pressed types text: take what it types
+  std::string state_path_;     // "" while there is no window state to keep
+  WindowState windowed_;       // the window's place when last out of full screen
   std::string title_;
   std::string picture_name_;
   uint64_t title_restore_at_ms_ = 0;  // while a notice is in the title: when it goes
@@ -146,17 +171,32 @@ bool WindowBackend::open_screen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  const WindowIdentity identity = window_identity(program_name());
+  title_ = identity.title;
+  picture_name_ = identity.picture_name;
   int scale = 1;
   SDL_Rect desktop{};
   if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
     scale = initial_window_scale(desktop.w, desktop.h);
   }
-  const WindowIdentity identity = window_identity(program_name());
-  title_ = identity.title;
-  picture_name_ = identity.picture_name;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen_width * scale, screen_height * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = screen_width * scale;
+  int height = screen_height * scale;
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (const std::optional<WindowState> saved = saved_state()) {
+    // A size kept from a larger desktop than this one is no use here.
+    if (desktop.w == 0 || (saved->width <= desktop.w && saved->height <= desktop.h)) {
+      width = saved->width;
+      height = saved->height;
+    }
+    if (window_on_displays(*saved, display_bounds())) {
+      x = saved->x;
+      y = saved->y;
+    }
+    if (saved->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_ = SDL_CreateWindow(title_.c_str(), x, y, width, height, flags);
   if (window_ != nullptr && identity.icon != nullptr) {
     // SDL only reads the pixels, copying them for the window system.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -181,18 +221,88 @@ bool WindowBackend::open_screen() {
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // crisp pixels at any scale
   SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
-  SDL_StopTextInput();  // keys are read by position; no input method pops up
+  if (options_.keys_by_position) {
+    SDL_StopTextInput();  // no input method pops up
+  } else {
+    SDL_StartTextInput();
+  }
+  text_follows_ = false;
   texture_current_ = false;
+  state_path_ = window_state_path();
+  windowed_ = {};
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    note_windowed_place();
+  } else {
+    // Out of full screen it goes where it would have opened.
+    SDL_Rect bounds{};
+    const bool centred = x == SDL_WINDOWPOS_CENTERED && SDL_GetDisplayBounds(0, &bounds) == 0;
+    windowed_ = {centred ? bounds.x + (bounds.w - width) / 2 : x,
+                 centred ? bounds.y + (bounds.h - height) / 2 : y, width, height, false};
+  }
   present();
   return true;
+}
+
+// The state this program's window had at the end of its last run, if the
+// file keeps one; a file that cannot serve is reported once and left as it
+// is until there is a state to write in its place.
+std::optional<WindowState> WindowBackend::saved_state() {
+  const std::string path = window_state_path();
+  if (path.empty()) return std::nullopt;
+  std::string problem;
+  const std::optional<WindowStates> states = read_window_states(path, &problem);
+  if (!states) {
+    std::fprintf(stderr, "%s: ignored the window settings in %s (%s)\n", program_name(),
+                 path.c_str(), problem.c_str());
+    return std::nullopt;
+  }
+  const auto found = states->find(picture_name_);
+  if (found == states->end()) return std::nullopt;
+  return found->second;
+}
+
+void WindowBackend::note_windowed_place() {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+// Writes the window's state into the file, among the other programs'
+// states there, unless it holds that state already.
+void WindowBackend::keep_state() {
+  if (window_ == nullptr || state_path_.empty()) return;
+  note_windowed_place();
+  WindowState state = windowed_;
+  state.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  std::string ignored;
+  WindowStates states = read_window_states(state_path_, &ignored).value_or(WindowStates{});
+  const auto found = states.find(picture_name_);
+  if (found != states.end() && found->second == state) return;
+  states[picture_name_] = state;
+  const std::string problem = save_window_states(state_path_, states);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s: could not keep the window's place in %s: %s\n", program_name(),
+                 state_path_.c_str(), problem.c_str());
+  }
+}
+
+void WindowBackend::end_program() {
+  keep_state();
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 void WindowBackend::close_screen() { destroy(); }
 
 void WindowBackend::destroy() {
+  keep_state();
+  state_path_.clear();
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  enlarged_ = nullptr;
+  enlarged_scale_ = 0;
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -235,7 +345,7 @@ void WindowBackend::before_key_check() {
 void WindowBackend::drawing_tick() { service_if_due(); }
 
 void WindowBackend::beep() {
-  if (window_ != nullptr) sound_beep();
+  if (window_ != nullptr && !options_.mute) sound_beep();
 }
 
 void WindowBackend::service_if_due() {
@@ -266,10 +376,16 @@ void WindowBackend::handle_event(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           end_program();
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MOVED:
+          note_windowed_place();
+          break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          note_windowed_place();
+          redraw_wanted_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           redraw_wanted_ = true;
           break;
@@ -279,6 +395,9 @@ void WindowBackend::handle_event(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       handle_key(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      handle_text(event.text);
       break;
     default:
       break;
@@ -293,6 +412,14 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
   modifiers.alt = (mod & KMOD_ALT) != 0;
   modifiers.caps_lock = (mod & KMOD_CAPS) != 0;
   modifiers.num_lock = (mod & KMOD_NUM) != 0;
+  if (!options_.keys_by_position) {
+    // The text such a key types follows this event; any other key's text,
+    // as Alt+A's "a", is dropped, so that no key arrives twice.
+    KeyModifiers left_alt = modifiers;
+    left_alt.alt = (mod & KMOD_LALT) != 0;
+    text_follows_ = key_types_text(key.keysym.scancode, left_alt);
+    if (text_follows_) return;
+  }
   const TranslatedKey translated = translate_key(key.keysym.scancode, modifiers);
   switch (translated.action) {
     case KeyAction::none:
@@ -311,6 +438,11 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
       if (key.repeat == 0) save_screen();
       break;
   }
+}
+
+void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
+  if (!text_follows_) return;
+  for (const uint8_t code : codes_of_text(text.text)) keyboard_type(code);
 }
 
 void WindowBackend::toggle_fullscreen() {
@@ -356,13 +488,43 @@ void WindowBackend::present() {
   int output_width = 0;
   int output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  const PictureRect picture = picture_rect(output_width, output_height);
+  Presentation shown = presentation(output_width, output_height, options_.scale);
+  SDL_Texture* source = texture_;
+  if (shown.smoothed) {
+    // Enlarged with nearest sampling first, then smoothed down: each screen
+    // pixel stays a sharp block, blended only at its edges.
+    source = enlarged(shown.enlarge);
+    if (source != nullptr && SDL_SetRenderTarget(renderer_, source) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+    } else {
+      source = texture_;
+      shown.picture = picture_rect(output_width, output_height);
+    }
+  }
+  const PictureRect& picture = shown.picture;
   const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the borders
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, source, nullptr, &target);
   SDL_RenderPresent(renderer_);
   redraw_wanted_ = false;
+}
+
+// The render target for the screen enlarged by scale, made when the scale
+// changes; nullptr where the renderer has no targets.
+SDL_Texture* WindowBackend::enlarged(int scale) {
+  if (enlarged_ != nullptr && enlarged_scale_ == scale) return enlarged_;
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  enlarged_ = nullptr;
+  enlarged_scale_ = 0;
+  if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return nullptr;
+  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                screen_width * scale, screen_height * scale);
+  if (enlarged_ == nullptr) return nullptr;
+  SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+  enlarged_scale_ = scale;
+  return enlarged_;
 }
 
 // The screen's palette indices through the palette into the texture.
@@ -391,7 +553,8 @@ WindowBackend window_backend;
 
 }  // namespace
 
-void install_window_backend() {
+void install_window_backend(const WindowOptions& options) {
+  window_backend.set_options(options);
   watch_standard_output();
   set_backend(&window_backend);
 }

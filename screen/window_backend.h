@@ -1,8 +1,10 @@
 // The window backend: shows the screen in an SDL window and reads the keys
 // typed into it. Programs that run for a user install it at start.
 #pragma once
+#include "screen/window_options.h"
 
-// Makes the window backend current (through set_backend). From then on
-// what the program writes to stdout is watched on its way out, so that a
-// message at exit starts a line of its own only after a text left open.
-void install_window_backend();
+// Makes the window backend current (through set_backend), working as the
+// options say. From then on what the program writes to stdout is watched on
+// its way out, so that a message at exit starts a line of its own only
+// after a text left open.
+void install_window_backend(const WindowOptions& options = {});

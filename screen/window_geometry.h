@@ -1,6 +1,9 @@
-// Where the window shows the 640 x 480 picture: whole multiples only, so
-// every screen pixel is a crisp square block, centred with black borders.
+// Where the window shows the 640 x 480 picture: at whole multiples, every
+// screen pixel a crisp square block, or where no multiple of at least 2
+// fits, "sharp bilinear" at the largest 4:3 size that does; centred with
+// black borders either way.
 #pragma once
+#include <cstdint>
 
 struct PictureRect {
   int x = 0;
@@ -16,3 +19,24 @@ PictureRect picture_rect(int output_width, int output_height);
 // The whole scale for a new window: the largest whose window, frame
 // included, fits the usable desktop; at least 1.
 int initial_window_scale(int desktop_width, int desktop_height);
+
+enum class ScaleMode : uint8_t {
+  automatic,  // whole multiples where one of at least 2 fits, else sharp
+  whole,      // whole multiples only
+  sharp,      // always the largest size, sharp bilinear between multiples
+};
+
+// How the picture reaches the output. Sizes go in quarter steps of
+// 640 x 480 (800 x 600, 960 x 720, 1120 x 840, ...), so that each 8 x 16 text
+// cell becomes a block of whole pixels and looks the same everywhere.
+struct Presentation {
+  PictureRect picture;
+  // The whole multiple the screen is first enlarged by, with nearest
+  // sampling; 1 when it is drawn straight into picture.
+  int enlarge = 1;
+  // Whether the enlarged screen is then scaled to picture with linear
+  // filtering (its size is not a whole multiple).
+  bool smoothed = false;
+};
+
+Presentation presentation(int output_width, int output_height, ScaleMode mode);

@@ -1,4 +1,5 @@
-// The key map of the window: SDL scancodes to the PC's key codes.
+// The key map of the window: SDL scancodes to the PC's key codes, and which
+// keys type text when the window follows the desktop's layout.
 #include "screen/window_keys.h"
 
 #include <SDL_scancode.h>
@@ -159,4 +160,15 @@ TranslatedKey translate_key(int scancode, KeyModifiers m) {
       return code(m.shift ? key.shifted : key.normal);
   }
   return {};
+}
+
+bool key_types_text(int scancode, KeyModifiers m) {
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES || m.ctrl || m.alt) return false;
+  if (scancode == SDL_SCANCODE_SPACE) return false;
+  // The keypad's signs are characters too, but the keypad stays where it is.
+  if (scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD) return false;
+  // The key beside the left Shift of ISO keyboards (< > | in Germany), which
+  // the US keyboard lacks.
+  if (scancode == SDL_SCANCODE_NONUSBACKSLASH) return true;
+  return key_table[static_cast<size_t>(scancode)].kind == KeyKind::character;
 }

@@ -1,5 +1,7 @@
-// How the window turns a key press into the codes get_key hands out: the
-// keys sit where a US keyboard has them, read by position as the PC's BIOS
+// How the window turns a key press into the codes get_key hands out. By
+// default the printable keys give what the desktop's layout types (the
+// window's text input) and every other key is read by its position; read
+// by position, all keys sit where a US keyboard has them, as the PC's BIOS
 // read its scan codes, so a key means the same on every desktop layout.
 #pragma once
 #include <cstdint>
@@ -29,3 +31,10 @@ struct TranslatedKey {
 // scancode is an SDL scancode (the key's position); anything out of range
 // gives KeyAction::none.
 TranslatedKey translate_key(int scancode, KeyModifiers modifiers);
+
+// True when, following the desktop's layout, the key's code comes from the
+// text it types rather than from its position: the printable keys of the
+// main block except Space, without Ctrl or Alt. Pass the left Alt alone as
+// alt: the right one is AltGr on layouts that have it, and types what they
+// put there.
+bool key_types_text(int scancode, KeyModifiers modifiers);

@@ -5,12 +5,14 @@
 set -euo pipefail
 
 # To build and run the programs.
-run=(g++ cmake make pkg-config libpng-dev libsdl2-dev)
-# To build and run every test: GoogleTest; Xvfb, xdotool and ImageMagick's import for the window
-# tests; clang's libFuzzer for the fuzz test; clang-format for the source format test; the
-# validators of the installed files and of the package.
-test=("${run[@]}" libgtest-dev xvfb xdotool imagemagick clang libclang-rt-dev clang-format
-      desktop-file-utils appstream groff-base man-db dpkg-dev lintian)
+run=(g++ cmake make pkg-config libpng-dev libsdl2-dev libedit-dev)
+# To build and run every test: GoogleTest; for the window tests Xvfb, xdotool, xmodmap (other
+# keyboard layouts), evilwm (full screen needs a window manager) and ImageMagick's import; clang's
+# libFuzzer for the fuzz test; clang-format for the source format test; the validators of the
+# installed files and of the package; gnuplot for the fitness plot.
+test=("${run[@]}" libgtest-dev xvfb xdotool x11-xserver-utils evilwm imagemagick
+      clang libclang-rt-dev clang-format desktop-file-utils appstream groff-base man-db dpkg-dev
+      lintian gnuplot-nox)
 bench=("${run[@]}" libbenchmark-dev)
 package=("${run[@]}" dpkg-dev)
 

@@ -2,6 +2,8 @@
 // against the same Draw headless. Needs a display (run it under xvfb-run).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "designer/design.h"
 #include "designer/program.h"
 #include "designer/render.h"
@@ -45,6 +47,9 @@ void BM_DrawHeadless(benchmark::State& state) {
 
 void BM_DrawInWindow(benchmark::State& state) {
   if (!window_open) {
+    // The window keeps its place in the user's settings; the benchmark's goes elsewhere.
+    static char settings[] = "/tmp/arboria-bench-XXXXXX";
+    if (mkdtemp(settings) != nullptr) setenv("XDG_CONFIG_HOME", settings, 1);
     install_window_backend();
     window_open = set_video_mode(video_mode_vga) != 0;
   }

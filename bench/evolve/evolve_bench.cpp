@@ -1,4 +1,5 @@
-// How fast generations run, and what GO costs beside the lines it prints.
+// How fast generations run, what GO costs beside the lines it prints, and
+// what the statistics rows of --stats add to it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -11,6 +12,7 @@
 #include "common/rand.h"
 #include "evolve/command.h"
 #include "evolve/population.h"
+#include "evolve/statistics.h"
 #include "evolve/variables.h"
 
 namespace {
@@ -93,6 +95,7 @@ void BM_go(benchmark::State& state) {
 }
 BENCHMARK(BM_go)
     ->ArgNames({"POP", "LEN"})
+    ->Args({100, 10})
     ->Args({1000, 100})
     ->Args({10000, 1000})
     ->Unit(benchmark::kMicrosecond);
@@ -124,6 +127,62 @@ void BM_print_30000(benchmark::State& state) {
 }
 BENCHMARK(BM_go_30000)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_print_30000)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// --stats: the rows go to /dev/null, so that what is timed is working out and
+// writing them, not the disk. Opened once; statistics_open turns them on and off.
+class StatisticsOn {
+ public:
+  StatisticsOn() {
+    static const bool opened = open_statistics("/dev/null", 1) == nullptr;
+    statistics_open = opened;
+  }
+  ~StatisticsOn() { statistics_open = false; }
+  StatisticsOn(const StatisticsOn&) = delete;
+  StatisticsOn& operator=(const StatisticsOn&) = delete;
+};
+
+// A generation at the start-up settings, without GO's line, and one row of
+// statistics on its own: the row's share of a generation.
+void BM_generation(benchmark::State& state) {
+  build(100, 10);
+  for (auto _ : state) run_generation();
+  state.SetItemsProcessed(state.iterations());
+}
+void BM_statistics_row(benchmark::State& state) {
+  build(100, 10);
+  run_generation();
+  StatisticsOn on;
+  for (auto _ : state) add_statistics_row();
+  flush_statistics();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_generation)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_statistics_row)->Unit(benchmark::kNanosecond);
+
+// GO 30000 and GO 1 with rows, against BM_go_30000/0 and BM_go/POP:100/LEN:10
+// without; GO 1 writes its row out at once.
+void BM_go_30000_statistics(benchmark::State& state) {
+  build(100, 10);
+  Sink sink(0);
+  StatisticsOn on;
+  char count[] = "30000";
+  for (auto _ : state) {
+    Redirect out(1, sink.fd());
+    exego(count);
+  }
+  state.SetItemsProcessed(state.iterations() * go_count);
+}
+BENCHMARK(BM_go_30000_statistics)->Unit(benchmark::kMillisecond);
+
+void BM_go_statistics(benchmark::State& state) {
+  build(100, 10);
+  Sink sink(0);
+  Redirect out(1, sink.fd());
+  StatisticsOn on;
+  for (auto _ : state) exego("1");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_go_statistics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,12 +18,18 @@ namespace {
 struct Program {
   const char* path;
   const char* name;
+  const char* arguments;  // the usage line's
+  int help_indent;        // how much further the help's column of texts stands than "--version"
 };
 
+constexpr char window_arguments[] =
+    "[--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version";
+
 const Program programs[] = {
-    {DESIGNER_PROGRAM, "designer"},
-    {TRIANGLE_PROGRAM, "triangle"},
-    {EVOLVE_PROGRAM, "evolve"},
+    {DESIGNER_PROGRAM, "designer", window_arguments, 10},  // as "--scale whole|sharp"
+    {TRIANGLE_PROGRAM, "triangle", window_arguments, 10},
+    {EVOLVE_PROGRAM, "evolve", "[--seed N] [--stats FILE] | --help | --version",
+     3},  // "--stats FILE"
 };
 
 struct ProgramRun {
@@ -72,8 +78,8 @@ ProgramRun run(const Program& program, const std::vector<std::string>& arguments
   return run(program.path, program.path, arguments);
 }
 
-std::string usage_line(const std::string& name) {
-  return "usage: " + name + " [--help | --version]\n";
+std::string usage_line(const Program& program) {
+  return "usage: " + std::string(program.name) + " " + program.arguments + "\n";
 }
 
 }  // namespace
@@ -84,12 +90,12 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
     const std::string name = program.name;
     EXPECT_EQ(result.status, 0) << name;
     EXPECT_EQ(result.err, "") << name;
-    EXPECT_EQ(result.out.rfind(usage_line(name), 0), 0u) << result.out;
-    EXPECT_TRUE(
-        result.out.ends_with("\n  --help     show this help and exit\n"
-                             "  --version  show the version and exit\n"
-                             "\nManual: man arboria-" +
-                             name + "\n"))
+    EXPECT_EQ(result.out.rfind(usage_line(program), 0), 0u) << result.out;
+    // The options' texts stand in one column, as wide as the longest needs.
+    const std::string column(static_cast<size_t>(program.help_indent), ' ');
+    EXPECT_TRUE(result.out.ends_with("\n  --help     " + column + "show this help and exit\n" +
+                                     "  --version  " + column + "show the version and exit\n" +
+                                     "\nManual: man arboria-" + name + "\n"))
         << result.out;
   }
   // Each tells of its own keys or commands.
@@ -122,7 +128,7 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithTheUsage) {
       {{"--help", "x"}, "option '--help' must be the only argument"},
       {{"--version", "--version"}, "option '--version' must be the only argument"},
       {{"--version=2"}, "option '--version' takes no value"},
-      {{"--seed", "5"}, "unknown option '--seed'"},
+      {{"--colour", "5"}, "unknown option '--colour'"},
       {{"-h"}, "unknown option '-h'"},
       {{"--"}, "unknown argument '--'"},
       {{"-"}, "unknown argument '-'"},
@@ -134,7 +140,7 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithTheUsage) {
       const std::string name = program.name;
       EXPECT_EQ(result.status, 2) << name << " " << c.message;
       EXPECT_EQ(result.out, "") << name << " " << c.message;  // nothing ran: no prompt, no message
-      EXPECT_EQ(result.err, name + ": " + c.message + "\n" + usage_line(name));
+      EXPECT_EQ(result.err, name + ": " + c.message + "\n" + usage_line(program));
     }
   }
 }
@@ -150,6 +156,12 @@ TEST(ProgramArguments, WithoutArgumentsTheProgramsRunAsEver) {
   for (const ProgramRun* screen_run : {&designer, &triangle}) {
     EXPECT_EQ(screen_run->err.find("usage:"), std::string::npos);
   }
+  // The window options start them as well; evolve takes none.
+  const ProgramRun with_options =
+      run(programs[0], {"--keys-by-position", "--scale=sharp", "--mute"});
+  EXPECT_EQ(with_options.status, 1);
+  EXPECT_EQ(with_options.out, "Can't set video mode.  VGA required.");
+  EXPECT_EQ(run(programs[2], {"--mute"}).status, 2);
 
   const ProgramRun evolve = run(EVOLVE_PROGRAM, "evolve", {}, "LEN\nQUIT\n");
   EXPECT_EQ(evolve.status, 0);

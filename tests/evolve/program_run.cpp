@@ -42,8 +42,11 @@ void place(int target, int fd, const char* path, int flags) {
   dup2(fd, target);
 }
 
-[[noreturn]] void exec_evolve() {
-  execl(EVOLVE_PROGRAM, "evolve", static_cast<char*>(nullptr));
+[[noreturn]] void exec_evolve(const std::vector<std::string>& arguments = {}) {
+  std::vector<char*> argv{const_cast<char*>("evolve")};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(EVOLVE_PROGRAM, argv.data());
   _exit(127);
 }
 
@@ -67,7 +70,7 @@ ProgramRun run_evolve(const std::string& input, const ProgramSetup& setup) {
       set_limit(RLIMIT_FSIZE, setup.file_size_limit);
       std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails as on a full disk
     }
-    exec_evolve();
+    exec_evolve(setup.arguments);
   }
   int wait_status = 0;
   waitpid(child, &wait_status, 0);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct ProgramRun {
   std::string out;
@@ -11,10 +12,11 @@ struct ProgramRun {
 
 // Where the streams go instead of temporary files, and the limits of the run.
 struct ProgramSetup {
-  const char* input_path = nullptr;   // standard input opened here instead of on the script
-  const char* output_path = nullptr;  // standard output opened here (out then stays empty)
-  size_t address_space_limit = 0;     // bytes of address space, 0 for no limit
-  size_t file_size_limit = 0;         // bytes a file may be written up to, 0 for no limit
+  const char* input_path = nullptr;         // standard input opened here instead of on the script
+  const char* output_path = nullptr;        // standard output opened here (out then stays empty)
+  size_t address_space_limit = 0;           // bytes of address space, 0 for no limit
+  size_t file_size_limit = 0;               // bytes a file may be written up to, 0 for no limit
+  std::vector<std::string> arguments = {};  // given to the program after its name
 };
 
 ProgramRun run_evolve(const std::string& input, const ProgramSetup& setup);

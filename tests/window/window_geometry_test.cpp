@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct RectCase {
@@ -27,6 +29,83 @@ TEST(WindowGeometry, PictureTakesTheLargestWholeScaleCentred) {
     EXPECT_EQ(r.y, c.expected.y) << c.output_width << "x" << c.output_height;
     EXPECT_EQ(r.width, c.expected.width) << c.output_width << "x" << c.output_height;
     EXPECT_EQ(r.height, c.expected.height) << c.output_width << "x" << c.output_height;
+  }
+}
+
+struct PresentationCase {
+  int output_width, output_height;
+  ScaleMode mode;
+  PictureRect expected;
+  int enlarge;
+  bool smoothed;
+};
+
+constexpr ScaleMode automatic = ScaleMode::automatic;
+constexpr ScaleMode whole = ScaleMode::whole;
+constexpr ScaleMode sharp = ScaleMode::sharp;
+
+TEST(WindowGeometry, SmallScreensGetTheLargestSizeSharpBilinear) {
+  const PresentationCase cases[] = {
+      // Full screen on the usual desktops.
+      {640, 480, automatic, {0, 0, 640, 480}, 1, false},
+      {800, 600, automatic, {0, 0, 800, 600}, 2, true},
+      {1280, 800, automatic, {160, 40, 960, 720}, 2, true},
+      {1366, 768, automatic, {203, 24, 960, 720}, 2, true},
+      {1920, 1080, automatic, {320, 60, 1280, 960}, 2, false},  // 2 fits: whole multiples
+      {2560, 1440, automatic, {320, 0, 1920, 1440}, 3, false},
+      {3840, 2160, automatic, {640, 120, 2560, 1920}, 4, false},
+      // Windows of odd shapes.
+      {1000, 2000, automatic, {20, 640, 960, 720}, 2, true},  // tall
+      {2000, 700, automatic, {600, 50, 800, 600}, 2, true},   // wide
+      {1279, 959, automatic, {79, 59, 1120, 840}, 2, true},   // just short of double size
+      {799, 599, automatic, {79, 59, 640, 480}, 1, false},    // short of the first step
+      {641, 481, automatic, {0, 0, 640, 480}, 1, false},
+      {1280, 1024, automatic, {0, 32, 1280, 960}, 2, false},
+      {320, 240, automatic, {-160, -120, 640, 480}, 1, false},  // smaller: its middle
+      // Whole multiples only, as before.
+      {800, 600, whole, {80, 60, 640, 480}, 1, false},
+      {1366, 768, whole, {363, 144, 640, 480}, 1, false},
+      {1920, 1080, whole, {320, 60, 1280, 960}, 2, false},
+      // Always the largest size.
+      {1366, 768, sharp, {203, 24, 960, 720}, 2, true},
+      {1920, 1080, sharp, {240, 0, 1440, 1080}, 3, true},
+      {2560, 1440, sharp, {320, 0, 1920, 1440}, 3, false},  // a whole multiple is the largest
+      {3840, 2160, sharp, {480, 0, 2880, 2160}, 5, true},
+      {640, 480, sharp, {0, 0, 640, 480}, 1, false},
+      {799, 599, sharp, {79, 59, 640, 480}, 1, false},
+  };
+  for (const PresentationCase& c : cases) {
+    const Presentation p = presentation(c.output_width, c.output_height, c.mode);
+    const std::string name = std::to_string(c.output_width) + "x" +
+                             std::to_string(c.output_height) + " mode " +
+                             std::to_string(static_cast<int>(c.mode));
+    EXPECT_EQ(p.picture.x, c.expected.x) << name;
+    EXPECT_EQ(p.picture.y, c.expected.y) << name;
+    EXPECT_EQ(p.picture.width, c.expected.width) << name;
+    EXPECT_EQ(p.picture.height, c.expected.height) << name;
+    EXPECT_EQ(p.enlarge, c.enlarge) << name;
+    EXPECT_EQ(p.smoothed, c.smoothed) << name;
+  }
+}
+
+// Whatever the output, the picture keeps exactly its 4:3 shape, and a
+// smoothed one is scaled down from a larger whole multiple, never up.
+TEST(WindowGeometry, EveryPresentationKeepsTheShapeAndScalesDown) {
+  for (const ScaleMode mode : {automatic, whole, sharp}) {
+    for (int width = 640; width <= 4000; width += 7) {
+      for (int height = 480; height <= 3000; height += 11) {
+        const Presentation p = presentation(width, height, mode);
+        ASSERT_EQ(p.picture.width * 3, p.picture.height * 4) << width << "x" << height;
+        ASSERT_LE(p.picture.width, width) << width << "x" << height;
+        ASSERT_LE(p.picture.height, height) << width << "x" << height;
+        if (p.smoothed) {
+          ASSERT_GT(p.enlarge * 640, p.picture.width) << width << "x" << height;
+          ASSERT_LT((p.enlarge - 1) * 640, p.picture.width) << width << "x" << height;
+        } else {
+          ASSERT_EQ(p.enlarge * 640, p.picture.width) << width << "x" << height;
+        }
+      }
+    }
   }
 }
 

@@ -135,3 +135,47 @@ TEST(WindowKeys, NoKeyGivesZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Following the desktop's layout, which keys wait for the text they type
+// and which keep their code by position.
+TEST(WindowKeys, PrintableKeysTypeTextOthersKeepTheirPlace) {
+  struct Case {
+    const char* name;
+    int scancode;
+    KeyModifiers modifiers;
+    bool types_text;
+  };
+  const Case cases[] = {
+      {"a", SDL_SCANCODE_A, none, true},
+      {"Shift+a", SDL_SCANCODE_A, shift, true},
+      {"CapsLock a", SDL_SCANCODE_A, caps, true},
+      {"1", SDL_SCANCODE_1, none, true},
+      {"]", SDL_SCANCODE_RIGHTBRACKET, none, true},
+      {"'", SDL_SCANCODE_APOSTROPHE, shift, true},
+      {"backquote", SDL_SCANCODE_GRAVE, none, true},
+      {"the ISO key beside Shift", SDL_SCANCODE_NONUSBACKSLASH, none, true},
+      {"the ISO key by Enter", SDL_SCANCODE_NONUSHASH, none, true},
+      {"Ctrl+a", SDL_SCANCODE_A, ctrl, false},
+      {"Alt+a", SDL_SCANCODE_A, alt, false},
+      {"Space", SDL_SCANCODE_SPACE, none, false},
+      {"Enter", SDL_SCANCODE_RETURN, none, false},
+      {"Esc", SDL_SCANCODE_ESCAPE, none, false},
+      {"Tab", SDL_SCANCODE_TAB, none, false},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, none, false},
+      {"Up", SDL_SCANCODE_UP, none, false},
+      {"F1", SDL_SCANCODE_F1, none, false},
+      {"keypad *", SDL_SCANCODE_KP_MULTIPLY, none, false},
+      {"keypad 7 with Num Lock", SDL_SCANCODE_KP_7, num, false},
+      {"keypad .", SDL_SCANCODE_KP_PERIOD, num, false},
+      {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, none, false},
+      {"Shift alone", SDL_SCANCODE_LSHIFT, shift, false},
+      {"scancode below the table", -1, none, false},
+      {"scancode past the table", SDL_NUM_SCANCODES, none, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(key_types_text(c.scancode, c.modifiers), c.types_text) << c.name;
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// The window on a real X server: keys typed into it, idling, closing it, and
-// what happens without a display.
+// The window on a real X server: keys typed into it, the beep, idling,
+// closing it, and what happens without a display.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,26 +8,11 @@
 #include <sstream>
 #include <thread>
 
-#include "x_fixture.h"
+#include "probe_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<int> codes_of(const std::string& output) {
-  std::vector<int> codes;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
-      codes.push_back(std::stoi(line));
-    }
-  }
-  return codes;
-}
-
-// The title of a program the window backend does not know.
-const std::string probe_title = "Arboria window_probe";
 
 // The pictures in a folder.
 std::vector<std::filesystem::path> pictures_in(const std::string& folder) {
@@ -37,38 +22,6 @@ std::vector<std::filesystem::path> pictures_in(const std::string& folder) {
   }
   return pictures;
 }
-
-class ProbeTest : public XTest {
- protected:
-  // Starts the probe and waits until its window is open.
-  void start_probe(const char* mode, const std::vector<std::string>& env = {}) {
-    probe = start({PROBE_PATH, mode}, env);
-    ASSERT_GT(probe.pid(), 0);
-    ASSERT_NE(probe.read_lines(1, 10s).find("ready\n"), std::string::npos) << stderr_text();
-    const std::optional<std::string> found = server.find_window(probe_title);
-    ASSERT_TRUE(found) << "the probe's window did not show";
-    window = *found;
-  }
-  // Types the keys and returns the codes get_key read, once count have come
-  // (or the time is up).
-  std::vector<int> codes_for(const std::vector<std::string>& keys, size_t count) {
-    EXPECT_TRUE(server.type_keys(window, keys));
-    return codes_until([count](const std::vector<int>& codes) { return codes.size() >= count; });
-  }
-  // The codes read until done says so, or for ten seconds at most.
-  template <typename Done>
-  std::vector<int> codes_until(Done done) {
-    std::vector<int> codes = codes_of(probe.output());
-    for (auto deadline = std::chrono::steady_clock::now() + 10s;
-         !done(codes) && std::chrono::steady_clock::now() < deadline;) {
-      codes = codes_of(probe.read_all(50ms));
-    }
-    return codes;
-  }
-
-  Child probe;
-  std::string window;
-};
 
 struct TypedKey {
   const char* keys;  // xdotool key names, space-separated
@@ -91,8 +44,8 @@ const TypedKey typed_keys[] = {
     {"F6 F7 F8 F9 F10 F11 F12", {0, 64, 0, 65, 0, 66, 0, 67, 0, 68, 0, 133, 0, 134}},
 };
 
+// On a US layout the characters typed and the keys' US positions agree.
 TEST_F(ProbeTest, EveryKeyReachesGetKeyAsItsCode) {
-  start_probe("keys");
   std::vector<std::string> keys;
   std::vector<int> expected;
   for (const TypedKey& k : typed_keys) {
@@ -100,7 +53,11 @@ TEST_F(ProbeTest, EveryKeyReachesGetKeyAsItsCode) {
     for (std::string name; names >> name;) keys.push_back(name);
     expected.insert(expected.end(), k.codes.begin(), k.codes.end());
   }
-  EXPECT_EQ(codes_for(keys, expected.size()), expected);
+  for (const char* option : {"", "--keys-by-position"}) {
+    start_probe("keys", {},
+                option[0] != '\0' ? std::vector<std::string>{option} : std::vector<std::string>{});
+    EXPECT_EQ(codes_for(keys, expected.size()), expected) << option;
+  }
 }
 
 // Alt+Enter, PrintScreen and Ctrl+F5 are the window's own: the program gets
@@ -191,6 +148,21 @@ TEST_F(ProbeTest, BeepSoundsWhereThereIsADevice) {
   std::this_thread::sleep_for(2s);
   EXPECT_LT(probe.cpu_seconds() - before, 0.02) << "seconds of processor time in 2 seconds";
   EXPECT_EQ(codes_for({"a"}, 1), std::vector<int>{97});
+}
+
+// SDL's disk driver stands in for the audio device: it creates its file
+// when the device opens for a tone. With --mute none opens, and the BEL
+// characters are written all the same.
+TEST_F(ProbeTest, MuteSilencesTheToneButNotTheBel) {
+  for (const bool mute : {false, true}) {
+    const std::string tone_file = folder + (mute ? "/muted.raw" : "/tone.raw");
+    start_probe("beep", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + tone_file},
+                mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{});
+    EXPECT_NE(probe.read_lines(2, 10s).find("ready\n\a\abeeped\n"), std::string::npos)
+        << probe.output();
+    EXPECT_EQ(std::filesystem::exists(tone_file), !mute) << (mute ? "muted" : "not muted");
+    EXPECT_EQ(codes_for({"a"}, 1), std::vector<int>{97});
+  }
 }
 
 TEST_F(ProbeTest, BeepWithoutAudioDeviceFailsNothing) {

@@ -279,6 +279,26 @@ bool XServer::close_window(const std::string& window) const {
   return sent != 0;
 }
 
+bool XServer::wait_for_window_manager(Milliseconds timeout) const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (x == nullptr) return false;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  bool running = false;
+  for (const auto deadline = Clock::now() + timeout; !running && Clock::now() < deadline;
+       std::this_thread::sleep_for(Milliseconds(20))) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    running = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType,
+                                 &type, &format, &count, &after, &data) == Success &&
+              count == 1;
+    if (data != nullptr) XFree(data);
+  }
+  XCloseDisplay(x);
+  return running;
+}
+
 std::optional<std::string> XServer::window_title(const std::string& window) const {
   std::optional<std::string> name = run({"xdotool", "getwindowname", window});
   if (name && !name->empty() && name->back() == '\n') name->pop_back();

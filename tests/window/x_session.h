@@ -81,6 +81,9 @@ class XServer {
   bool type_keys(const std::string& window, const std::vector<std::string>& keys) const;
   // What a window manager does on the close button: WM_DELETE_WINDOW.
   bool close_window(const std::string& window) const;
+  // Waits until a window manager runs on the server (it has set
+  // _NET_SUPPORTING_WM_CHECK); false if none did within timeout.
+  bool wait_for_window_manager(Milliseconds timeout = Milliseconds(10000)) const;
   // The window's title as it is now.
   std::optional<std::string> window_title(const std::string& window) const;
   // A property of 32-bit items (format 32) of the window, such as _NET_WM_ICON.

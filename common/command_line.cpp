@@ -102,6 +102,12 @@ Argument read_option(CommandLine& line, int code) {
   return {ArgumentKind::stop, -1, nullptr, refuse_command_line(line, message)};
 }
 
+// An argument that is no option, for a program that takes none.
+Argument refuse_operand(const CommandLine& line, const char* text) {
+  return {ArgumentKind::stop, -1, nullptr,
+          refuse_command_line(line, std::string("unknown argument '") + text + "'")};
+}
+
 }  // namespace
 
 CommandLine start_command_line(int argc, char** argv, const ProgramTexts& texts) {
@@ -126,28 +132,26 @@ CommandLine start_command_line(int argc, char** argv, const ProgramTexts& texts)
 Argument next_argument(CommandLine& line) {
   if (line.argc < 2) return {};
   if (!line.options_over) {
+    const int before = std::max(optind, 1);  // optind 0 starts getopt at argument 1
     const int code =
         getopt_long(line.argc, line.argv, option_string, line.long_options.data(), nullptr);
-    if (code != -1) return read_option(line, code);
+    if (code != -1) {
+      if (code == operand_code && !line.texts->takes_operands) return refuse_operand(line, optarg);
+      return read_option(line, code);
+    }
     line.options_over = true;
+    // getopt_long stepped over a "--" that ends the options.
+    const bool ended_by_dashes = optind == before + 1 && std::strcmp(line.argv[before], "--") == 0;
+    if (ended_by_dashes && !line.texts->takes_operands) return refuse_operand(line, "--");
   }
-  if (optind < line.argc) return {ArgumentKind::operand, -1, line.argv[optind++], 0};
-  return {};
+  if (optind >= line.argc) return {};
+  if (!line.texts->takes_operands) return refuse_operand(line, line.argv[optind]);
+  return {ArgumentKind::operand, -1, line.argv[optind++], 0};
 }
 
 int refuse_command_line(const CommandLine& line, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n%s", line.name.c_str(), message.c_str(), usage_text(line).c_str());
   return command_line_status;
-}
-
-std::optional<int> read_plain_command_line(int argc, char** argv, const ProgramTexts& texts) {
-  CommandLine line = start_command_line(argc, argv, texts);
-  const Argument argument = next_argument(line);
-  if (argument.kind == ArgumentKind::end && argc < 2) return std::nullopt;
-  if (argument.kind == ArgumentKind::stop) return argument.status;
-  // An operand, or the "--" that ended the arguments: either is one too many.
-  const char* text = argument.kind == ArgumentKind::operand ? argument.value : argv[optind - 1];
-  return refuse_command_line(line, std::string("unknown argument '") + text + "'");
 }
 
 std::string help_text(const std::string& name, const ProgramTexts& texts) {

@@ -25,6 +25,7 @@ struct ProgramTexts {
   const char* details = nullptr;      // the keys or commands in brief, lines ending in '\n'
   const char* manual = nullptr;       // the manual page, "arboria-designer"
   std::span<const ProgramOption> options = {};
+  bool takes_operands = false;  // false: an operand, or a "--" ending the options, is refused
 };
 
 // The command line being read, one argument at a time.
@@ -65,10 +66,6 @@ Argument next_argument(CommandLine& line);
 // Writes "name: message" and the usage to standard error; returns
 // command_line_status.
 int refuse_command_line(const CommandLine& line, const std::string& message);
-
-// The whole command line of a program that takes no options and no operands:
-// nothing when there are no arguments, else the status to end with.
-std::optional<int> read_plain_command_line(int argc, char** argv, const ProgramTexts& texts);
 
 // The help and version texts as --help and --version print them.
 std::string help_text(const std::string& name, const ProgramTexts& texts);

@@ -71,8 +71,6 @@ std::optional<int> read_evolve_command_line(CommandLine& line, EvolveRequest& re
   for (Argument argument = next_argument(line); argument.kind != ArgumentKind::end;
        argument = next_argument(line)) {
     if (argument.kind == ArgumentKind::stop) return argument.status;
-    if (argument.kind == ArgumentKind::operand)
-      return refuse_command_line(line, std::string("unknown argument '") + argument.value + "'");
     const bool again =
         argument.option == seed_option ? request.seed.has_value() : request.stats_path != nullptr;
     if (again) {
@@ -90,10 +88,6 @@ std::optional<int> read_evolve_command_line(CommandLine& line, EvolveRequest& re
       request.stats_path = argument.value;
     }
   }
-  // The "--" that ends the options is refused as ever: evolve takes no operands.
-  if (optind > 1 && line.argv[optind - 1] != request.stats_path &&
-      std::string(line.argv[optind - 1]) == "--")
-    return refuse_command_line(line, "unknown argument '--'");
   return std::nullopt;
 }
 

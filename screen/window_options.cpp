@@ -1,5 +1,5 @@
-// Reading the window options; the rest of the command line is refused as
-// for a program without options.
+// Reading the window options; operands and the rest are refused by the
+// shared reader.
 #include "screen/window_options.h"
 
 #include <cstring>
@@ -11,9 +11,6 @@ std::optional<int> read_window_command_line(int argc, char** argv, const Program
   for (Argument argument = next_argument(line); argument.kind != ArgumentKind::end;
        argument = next_argument(line)) {
     if (argument.kind == ArgumentKind::stop) return argument.status;
-    if (argument.kind == ArgumentKind::operand) {
-      return refuse_command_line(line, std::string("unknown argument '") + argument.value + "'");
-    }
     switch (argument.option) {
       case keys_by_position_option:
         options->keys_by_position = true;
@@ -34,10 +31,6 @@ std::optional<int> read_window_command_line(int argc, char** argv, const Program
       default:
         break;
     }
-  }
-  // The "--" that ends options is an argument too many: there are no operands.
-  if (line.options_over && optind >= 2 && std::strcmp(argv[optind - 1], "--") == 0) {
-    return refuse_command_line(line, "unknown argument '--'");
   }
   return std::nullopt;
 }

@@ -55,6 +55,7 @@ const ProgramTexts replay_texts{
         "output goes to standard error.\n",
     .manual = "arboria-replay",
     .options = options,
+    .takes_operands = true,
 };
 
 std::optional<int> read_replay_command_line(CommandLine& line, ReplayRequest& request) {

@@ -25,6 +25,7 @@ const ProgramTexts texts{
     .details = "Keys:\n  ESC  quit\n",
     .manual = "demo",
     .options = options,
+    .takes_operands = true,
 };
 
 // Every argument the reader gives, until the end, as one line of text; a

@@ -3,27 +3,20 @@
 
 #include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 
+#include "tests/support/child_process.h"
+
 namespace {
 
 [[noreturn]] void exec_evolve(const LiveSetup& setup) {
   std::signal(SIGPIPE, SIG_DFL);  // the tests ignore it; the program keeps its own
   for (const auto& [name, value] : setup.environment) setenv(name.c_str(), value.c_str(), 1);
-  std::vector<char*> argv{const_cast<char*>("evolve")};
-  for (const std::string& a : setup.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(EVOLVE_PROGRAM, argv.data());
-  _exit(127);
-}
-
-int status_of(int wait_status) {
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  exec_program(EVOLVE_PROGRAM, "evolve", setup.arguments);
 }
 
 }  // namespace
@@ -106,18 +99,10 @@ void LiveEvolve::kill_now() {
 }
 
 int LiveEvolve::wait_for_exit(int time_limit_s) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_s);
-  int wait_status = 0;
-  while (waitpid(child_, &wait_status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child_, SIGKILL);
-      waitpid(child_, &wait_status, 0);
-      break;
-    }
-    read_some(10);  // a terminal's output must be drained for the program to end
-  }
+  // A terminal's output must be drained for the program to end.
+  const int status = wait_with_time_limit(child_, time_limit_s, [this] { read_some(10); });
   while (read_some(0)) {
   }
   child_ = -1;
-  return status_of(wait_status);
+  return status;
 }

@@ -1,34 +1,16 @@
-// Forks and runs evolve with its three streams on temporary files or pipes.
+// Runs evolve with its three streams on temporary files or a pipe.
 #include "program_run.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 
+#include "tests/support/captured_output.h"
+
 namespace {
-
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  std::fclose(file);
-  return text;
-}
-
-std::FILE* script_file(const std::string& input) {
-  std::FILE* in = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::fflush(in);
-  std::rewind(in);
-  return in;
-}
 
 void set_limit(int resource, size_t bytes) {
   if (bytes == 0) return;  // no limit
@@ -36,50 +18,23 @@ void set_limit(int resource, size_t bytes) {
   setrlimit(resource, &limit);
 }
 
-// In the child: puts fd on target, or the file at path opened with flags.
-void place(int target, int fd, const char* path, int flags) {
-  if (path != nullptr) fd = open(path, flags);
-  dup2(fd, target);
-}
-
-[[noreturn]] void exec_evolve(const std::vector<std::string>& arguments = {}) {
-  std::vector<char*> argv{const_cast<char*>("evolve")};
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(EVOLVE_PROGRAM, argv.data());
-  _exit(127);
-}
-
-int status_of(int wait_status) {
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+// In the child: puts the file at path, opened with flags, on target.
+void place(int target, const char* path, int flags) {
+  if (path != nullptr) dup2(open(path, flags), target);
 }
 
 }  // namespace
 
 ProgramRun run_evolve(const std::string& input, const ProgramSetup& setup) {
-  std::FILE* in = script_file(input);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    place(0, fileno(in), setup.input_path, O_RDONLY);
-    place(1, fileno(out), setup.output_path, O_WRONLY);
-    dup2(fileno(err), 2);
+  return run_child(EVOLVE_PROGRAM, "evolve", setup.arguments, input, [&] {
+    place(0, setup.input_path, O_RDONLY);
+    place(1, setup.output_path, O_WRONLY);
     set_limit(RLIMIT_AS, setup.address_space_limit);
     if (setup.file_size_limit != 0) {
       set_limit(RLIMIT_FSIZE, setup.file_size_limit);
       std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails as on a full disk
     }
-    exec_evolve(setup.arguments);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  std::fclose(in);
-  ProgramRun run;
-  run.out = read_all(out);
-  run.err = read_all(err);
-  run.status = status_of(wait_status);
-  return run;
+  });
 }
 
 ProgramRun run_evolve(const std::string& input, size_t address_space_limit) {
@@ -88,7 +43,7 @@ ProgramRun run_evolve(const std::string& input, size_t address_space_limit) {
 
 ProgramRun run_evolve_into_closed_pipe(const std::string& input, const std::string& first_output,
                                        bool sigpipe_ignored, int time_limit_s) {
-  std::FILE* in = script_file(input);
+  std::FILE* in = file_holding(input);
   std::FILE* err = std::tmpfile();
   int ends[2] = {-1, -1};  // reading end, writing end
   if (pipe(ends) != 0) return {};
@@ -99,7 +54,7 @@ ProgramRun run_evolve_into_closed_pipe(const std::string& input, const std::stri
     dup2(ends[1], 1);
     dup2(fileno(err), 2);
     std::signal(SIGPIPE, sigpipe_ignored ? SIG_IGN : SIG_DFL);  // kept across exec
-    exec_evolve();
+    exec_program(EVOLVE_PROGRAM, "evolve", {});
   }
   close(ends[1]);
   ProgramRun run;
@@ -110,18 +65,8 @@ ProgramRun run_evolve_into_closed_pipe(const std::string& input, const std::stri
     run.out.append(chunk, static_cast<size_t>(n));
   close(ends[0]);  // the reader goes away
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_s);
-  int wait_status = 0;
-  while (waitpid(child, &wait_status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &wait_status, 0);
-      break;
-    }
-    usleep(10000);
-  }
+  run.status = wait_with_time_limit(child, time_limit_s, [] { usleep(10000); });
   std::fclose(in);
-  run.err = read_all(err);
-  run.status = status_of(wait_status);
+  run.err = read_and_close(err);
   return run;
 }

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-struct ProgramRun {
-  std::string out;
-  std::string err;
-  int status = -1;  // exit status, or 128 + signal number
-};
+#include "tests/support/child_process.h"
+
+using ProgramRun = ChildRun;
 
 // Where the streams go instead of temporary files, and the limits of the run.
 struct ProgramSetup {

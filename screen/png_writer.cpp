@@ -1,5 +1,4 @@
-// Saves the in-memory screen through libpng, converting each palette index
-// to 8-bit RGB.
+// PNG pictures through libpng; the screen's palette indices become 8-bit RGB.
 #include "screen/png_writer.h"
 
 #include <png.h>
@@ -19,7 +18,8 @@ void on_png_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool write_screen_png_to(std::FILE* file) {
+bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
+                    const std::function<const uint8_t*(int y)>& row) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -28,29 +28,17 @@ bool write_screen_png_to(std::FILE* file) {
     errno = ENOMEM;
     return false;
   }
-  uint8_t rgb[screen_color_count][3];
-  for (int i = 0; i < screen_color_count; ++i) {
-    const Rgb6& c = memory_screen.palette[i];
-    rgb[i][0] = widen_component(c.red);
-    rgb[i][1] = widen_component(c.green);
-    rgb[i][2] = widen_component(c.blue);
-  }
-  std::vector<png_byte> row(screen_width * 3);
+  const int color_type = pixels == PngPixels::rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
   bool ok = true;
   if (setjmp(png_jmpbuf(png))) {
     ok = false;
   } else {
     png_init_io(png, file);
-    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < screen_height; ++y) {
-      for (int x = 0; x < screen_width; ++x) {
-        const uint8_t* color = rgb[memory_screen.pixels[y][x] & 0x0f];
-        std::memcpy(&row[static_cast<size_t>(x) * 3], color, 3);
-      }
-      png_write_row(png, row.data());
-    }
+    for (int y = 0; y < height; ++y) png_write_row(png, row(y));
     png_write_end(png, nullptr);
   }
   const int saved_errno = errno;
@@ -59,6 +47,24 @@ bool write_screen_png_to(std::FILE* file) {
   if (ok && std::ferror(file)) ok = false;
   errno = saved_errno;
   return ok;
+}
+
+bool write_screen_png_to(std::FILE* file) {
+  uint8_t rgb[screen_color_count][3];
+  for (int i = 0; i < screen_color_count; ++i) {
+    const Rgb6& c = memory_screen.palette[i];
+    rgb[i][0] = widen_component(c.red);
+    rgb[i][1] = widen_component(c.green);
+    rgb[i][2] = widen_component(c.blue);
+  }
+  std::vector<uint8_t> line(screen_width * 3);
+  return write_png_rows(file, screen_width, screen_height, PngPixels::rgb, [&](int y) {
+    for (int x = 0; x < screen_width; ++x) {
+      const uint8_t* color = rgb[memory_screen.pixels[y][x] & 0x0f];
+      std::memcpy(&line[static_cast<size_t>(x) * 3], color, 3);
+    }
+    return line.data();
+  });
 }
 
 bool write_screen_png(const char* path) {

@@ -1,6 +1,9 @@
-// Saves the in-memory screen as a PNG picture.
+// PNG pictures through libpng: the in-memory screen, and the routine that
+// writes any 8-bit picture row by row.
 #pragma once
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 // 640 x 480, 8-bit RGB, each 6-bit component widened as (c << 2) | (c >> 4).
 // Returns false (with a message on standard error) when the file cannot be written.
@@ -9,3 +12,12 @@ bool write_screen_png(const char* path);
 // The same picture into a file that is already open, which stays open. Returns
 // false, printing nothing, when a write fails; errno then tells why.
 bool write_screen_png_to(std::FILE* file);
+
+enum class PngPixels { rgb, rgba };  // 3 or 4 bytes a pixel
+
+// A width x height picture of 8-bit samples, with no time stamp or other
+// optional chunk, into a file that is already open and stays open; row(y)
+// gives row y's bytes, rows asked for top to bottom. Returns false, printing
+// nothing, when a write fails; errno then tells why.
+bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
+                    const std::function<const uint8_t*(int y)>& row);

@@ -116,7 +116,8 @@ class WindowBackend final : public Backend {
   void destroy();
   // Closing the window ends the program at once, whatever it is doing.
   [[noreturn]] void end_program();
-  std::optional<WindowState> saved_state();
+  std::optional<WindowState> saved_state(const std::string& path);
+  bool fullscreen() const;
   void note_windowed_place();
   void keep_state();
   void service_if_due();
@@ -184,7 +185,8 @@ bool WindowBackend::open_screen() {
   int width = screen_width * scale;
   int height = screen_height * scale;
   uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (const std::optional<WindowState> saved = saved_state()) {
+  const std::string state_path = window_state_path();
+  if (const std::optional<WindowState> saved = saved_state(state_path)) {
     // A size kept from a larger desktop than this one is no use here.
     if (desktop.w == 0 || (saved->width <= desktop.w && saved->height <= desktop.h)) {
       width = saved->width;
@@ -228,7 +230,7 @@ bool WindowBackend::open_screen() {
   }
   text_follows_ = false;
   texture_current_ = false;
-  state_path_ = window_state_path();
+  state_path_ = state_path;
   windowed_ = {};
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     note_windowed_place();
@@ -244,10 +246,9 @@ bool WindowBackend::open_screen() {
 }
 
 // The state this program's window had at the end of its last run, if the
-// file keeps one; a file that cannot serve is reported once and left as it
-// is until there is a state to write in its place.
-std::optional<WindowState> WindowBackend::saved_state() {
-  const std::string path = window_state_path();
+// file at path keeps one; a file that cannot serve is reported once and left
+// as it is until there is a state to write in its place.
+std::optional<WindowState> WindowBackend::saved_state(const std::string& path) {
   if (path.empty()) return std::nullopt;
   std::string problem;
   const std::optional<WindowStates> states = read_window_states(path, &problem);
@@ -261,8 +262,12 @@ std::optional<WindowState> WindowBackend::saved_state() {
   return found->second;
 }
 
+bool WindowBackend::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void WindowBackend::note_windowed_place() {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  if (fullscreen()) return;
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
 }
@@ -273,7 +278,7 @@ void WindowBackend::keep_state() {
   if (window_ == nullptr || state_path_.empty()) return;
   note_windowed_place();
   WindowState state = windowed_;
-  state.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  state.fullscreen = fullscreen();
   std::string ignored;
   WindowStates states = read_window_states(state_path_, &ignored).value_or(WindowStates{});
   const auto found = states.find(picture_name_);
@@ -446,8 +451,7 @@ void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
 }
 
 void WindowBackend::toggle_fullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_wanted_ = true;
 }
 

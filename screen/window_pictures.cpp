@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "screen/window_config.h"
+
 namespace {
 
 constexpr std::string_view pictures_key = "XDG_PICTURES_DIR=";
@@ -95,17 +97,11 @@ std::optional<std::string> pictures_folder_in(std::string_view user_dirs, std::s
 }
 
 std::string pictures_folder() {
-  const char* home = std::getenv("HOME");
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string user_dirs;
-  if (config != nullptr && config[0] == '/') {  // a relative one is to be ignored
-    user_dirs = std::string(config) + "/user-dirs.dirs";
-  } else if (home != nullptr && home[0] != '\0') {
-    user_dirs = std::string(home) + "/.config/user-dirs.dirs";
-  }
-  if (!user_dirs.empty()) {
+  const std::string config = user_config_folder();
+  if (!config.empty()) {
+    const char* home = std::getenv("HOME");
     const std::optional<std::string> folder =
-        pictures_folder_in(read_limited(user_dirs), home != nullptr ? home : "");
+        pictures_folder_in(read_limited(config + "/user-dirs.dirs"), home != nullptr ? home : "");
     if (folder && is_folder(*folder)) return *folder;
   }
   return current_folder();

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "screen/memory_screen.h"
+#include "screen/window_config.h"
 
 namespace {
 
@@ -170,11 +171,8 @@ bool window_on_displays(const WindowState& state, std::span<const DisplayBounds>
 }
 
 std::string window_state_path() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/arboria/window.ini";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/arboria/window.ini";
-  return "";
+  const std::string config = user_config_folder();
+  return config.empty() ? "" : config + "/arboria/window.ini";
 }
 
 std::optional<WindowStates> read_window_states(const std::string& path, std::string* problem) {

@@ -25,6 +25,13 @@ int64_t overlap(int i, int j, int side, int size) {
 // a / b rounded to the nearest whole number (b > 0, a >= 0).
 int64_t rounded_quotient(int64_t a, int64_t b) { return (2 * a + b) / (2 * b); }
 
+// The colour of a screen pixel that is part of the picture; nullptr for a
+// black one, which is background.
+const Rgb6* content_color(int x, int y) {
+  const Rgb6& c = memory_screen.palette[memory_screen.pixels[y][x] & 0x0F];
+  return c.red == 0 && c.green == 0 && c.blue == 0 ? nullptr : &c;
+}
+
 // Each side of the square leaves this part of the picture's size free.
 constexpr int margin_parts = 16;
 
@@ -35,8 +42,7 @@ RgbaImage square_of_content(int rows) {
   int left = screen_width, right = -1, top = rows, bottom = -1;
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < screen_width; ++x) {
-      const Rgb6& c = memory_screen.palette[memory_screen.pixels[y][x] & 0x0F];
-      if (c.red == 0 && c.green == 0 && c.blue == 0) continue;
+      if (content_color(x, y) == nullptr) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -57,12 +63,12 @@ RgbaImage square_of_content(int rows) {
       const int sx = x0 + x;
       const int sy = y0 + y;
       if (sx < 0 || sx >= screen_width || sy < 0 || sy >= rows) continue;
-      const Rgb6& c = memory_screen.palette[memory_screen.pixels[sy][sx] & 0x0F];
-      if (c.red == 0 && c.green == 0 && c.blue == 0) continue;
+      const Rgb6* c = content_color(sx, sy);
+      if (c == nullptr) continue;
       uint8_t* pixel = &image.rgba[offset(side, x, y)];
-      pixel[0] = widen_component(c.red);
-      pixel[1] = widen_component(c.green);
-      pixel[2] = widen_component(c.blue);
+      pixel[0] = widen_component(c->red);
+      pixel[1] = widen_component(c->green);
+      pixel[2] = widen_component(c->blue);
       pixel[3] = 255;
     }
   }

@@ -1,48 +1,11 @@
-// RGBA pictures through libpng, with no time stamp or other chunk that
-// would make two builds' icons differ.
+// Icon files written whole, through the screen's PNG routine: it adds no time
+// stamp or other chunk that would make two builds' icons differ.
 #include "tools/icons/icon_png.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 
-namespace {
-
-[[noreturn]] void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_png_warning(png_structp, png_const_charp) {}
-
-bool write_png(const RgbaImage& image, std::FILE* file) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    errno = ENOMEM;
-    return false;
-  }
-  bool ok = true;
-  if (setjmp(png_jmpbuf(png))) {
-    ok = false;
-  } else {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-      png_write_row(png,
-                    &image.rgba[static_cast<size_t>(y) * static_cast<size_t>(image.width) * 4]);
-    }
-    png_write_end(png, nullptr);
-  }
-  const int saved_errno = errno;
-  png_destroy_write_struct(&png, &info);
-  errno = saved_errno;
-  return ok;
-}
-
-}  // namespace
+#include "screen/png_writer.h"
 
 bool write_whole_file(const std::string& path, const std::function<bool(std::FILE*)>& write) {
   const std::string partial = path + ".part";
@@ -66,5 +29,9 @@ bool write_whole_file(const std::string& path, const std::function<bool(std::FIL
 }
 
 bool write_icon_png(const RgbaImage& image, const std::string& path) {
-  return write_whole_file(path, [&](std::FILE* file) { return write_png(image, file); });
+  const size_t row_bytes = static_cast<size_t>(image.width) * 4;
+  return write_whole_file(path, [&](std::FILE* file) {
+    return write_png_rows(file, image.width, image.height, PngPixels::rgba,
+                          [&](int y) { return &image.rgba[static_cast<size_t>(y) * row_bytes]; });
+  });
 }

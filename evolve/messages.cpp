@@ -6,19 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-[[noreturn]] void stream_failed(const char* what, int error) {
-  char text[160];
-  if (error != 0)
-    std::snprintf(text, sizeof text, "%s: %s", what, std::strerror(error));
-  else
-    std::snprintf(text, sizeof text, "%s", what);  // no reason left to give
-  fatal(text);
-}
-
-}  // namespace
-
 void warning(const char* text) {
   std::fprintf(stderr, "Warning: %s\n", text);
   std::fflush(stderr);
@@ -29,8 +16,17 @@ void fatal(const char* text) {
   std::exit(1);  // flushes standard output on the way out
 }
 
+void fatal_because(const char* what, int error) {
+  char text[160];
+  if (error != 0)
+    std::snprintf(text, sizeof text, "%s: %s", what, std::strerror(error));
+  else
+    std::snprintf(text, sizeof text, "%s", what);  // no reason left to give
+  fatal(text);
+}
+
 void check_output() {
-  if (std::ferror(stdout)) stream_failed("cannot write output", errno);
+  if (std::ferror(stdout)) fatal_because("cannot write output", errno);
 }
 
 void flush_output() {
@@ -39,5 +35,5 @@ void flush_output() {
 }
 
 void check_input() {
-  if (std::ferror(stdin)) stream_failed("cannot read input", errno);
+  if (std::ferror(stdin)) fatal_because("cannot read input", errno);
 }

@@ -7,6 +7,9 @@ void warning(const char* text);
 // Writes "Fatal error: <text>" to standard error and exits with status 1.
 [[noreturn]] void fatal(const char* text);
 
+// fatal with "<what>: <error's text>", or "<what>" alone when error is 0.
+[[noreturn]] void fatal_because(const char* what, int error);
+
 // A standard stream that failed is a fatal error naming the reason, so that
 // no output is lost without a word and no work goes on for a reader that has
 // gone. Each check belongs right after the calls it checks, while errno still

@@ -37,10 +37,9 @@ bool write_all(const char* text, size_t size) {
 }
 
 [[noreturn]] void write_failed() {
-  char text[160];
-  std::snprintf(text, sizeof text, "cannot write statistics: %s", std::strerror(errno));
+  const int error = errno;
   statistics_open = false;  // the exit writes nothing more
-  fatal(text);
+  fatal_because("cannot write statistics", error);
 }
 
 // On the way out of a fatal error or QUIT: what the current GO had done.

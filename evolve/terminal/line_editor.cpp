@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "evolve/command.h"
@@ -99,11 +98,7 @@ bool read_edited_line(char* buffer) {
     do {
       line = el_gets(editor, &count);
     } while (count < 0 && errno == EINTR);  // a signal the program lives through
-    if (count < 0) {
-      char text[160];
-      std::snprintf(text, sizeof text, "cannot read input: %s", std::strerror(errno));
-      fatal(text);
-    }
+    if (count < 0) fatal_because("cannot read input", errno);
     if (line == nullptr || count == 0) return false;
     typed.assign(line, static_cast<size_t>(count));
     typed_used = 0;

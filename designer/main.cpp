@@ -1,4 +1,6 @@
 // designer on the window backend.
+#include <utility>
+
 #include "common/command_line.h"
 #include "common/standard_streams.h"
 #include "designer/designer.h"
@@ -8,7 +10,7 @@ namespace {
 
 constexpr ProgramTexts designer_texts{
     .name = "designer",
-    .arguments = window_arguments,
+    .arguments = designer_arguments,
     .purpose = "Arboria's fractal designer: shape a design of parts, then draw or paint it.",
     .details =
         "Keys, as the menu panel at the right lists them:\n"
@@ -20,9 +22,13 @@ constexpr ProgramTexts designer_texts{
         "  arrow keys  move the selected part or point\n"
         "  Space, Backspace  move the menu cursor; Enter runs the row it is on\n"
         "  ESC  Quit\n"
-        "ESC stops Draw and any key stops Paint; after a picture any key returns.\n",
+        "ESC stops Draw and any key stops Paint; after a picture any key returns.\n"
+        "Every run keeps its keys in a session file under\n"
+        "$XDG_STATE_HOME/arboria/sessions (the latest 50 are kept): --resume goes on\n"
+        "with the latest, --session FILE with FILE, and replay turns one into a\n"
+        "picture or an IFS file.\n",
     .manual = "arboria-designer",
-    .options = window_option_table,
+    .options = designer_option_table,
 };
 
 }  // namespace
@@ -30,9 +36,12 @@ constexpr ProgramTexts designer_texts{
 int main(int argc, char** argv) {
   keep_standard_streams_open();
   WindowOptions options;
+  options.session.mode = SessionRequest::Mode::new_session;
   if (const auto status = read_window_command_line(argc, argv, designer_texts, &options)) {
     return *status;
   }
-  install_window_backend(options);
+  OpenSession session;
+  if (const auto status = open_session(options.session, &session)) return *status;
+  install_window_backend(options, std::move(session));
   return designer_main();
 }

@@ -4,17 +4,9 @@
 #include <cstdio>
 #include <string>
 
-// The folder of the history: XDG_STATE_HOME/arboria, with XDG_STATE_HOME
-// ~/.local/state when it is unset, empty or relative (the XDG rule); ""
-// when HOME gives no absolute path either.
-std::string history_folder_of(const char* xdg_state_home, const char* home);
+#include "common/state_folder.h"  // the folder it lives in
 
 inline constexpr char history_file_name[] = "evolve_history";
-
-// Makes folder and every missing folder above it with mode 0700, as mkdir -p
-// does, and opens it without following a symbolic link at its end. The
-// descriptor, or -1 when it cannot be had or is not the user's own.
-int open_history_folder(const std::string& folder);
 
 // The history file in the open folder, for reading; nullptr when there is none
 // or it is not a plain file.

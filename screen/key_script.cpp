@@ -165,6 +165,11 @@ bool KeyScriptReader::take_name(uint8_t c) {
 }
 
 bool KeyScriptReader::end_name() {
+  if (name_.size() >= 5 && same_name(name_.substr(0, 5), "scan ")) {
+    const long n = parse_number(name_.substr(5), 255);
+    if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a scan code from 1 to 255");
+    return add(ScriptKey{.extended = true, .scan_code = static_cast<uint8_t>(n)});
+  }
   if (name_.size() >= 6 && same_name(name_.substr(0, 6), "after ")) {
     const long n = parse_number(name_.substr(6), 2147483647L);
     if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a count of 1 or more");
@@ -193,6 +198,8 @@ bool KeyScriptReader::add(ScriptKey key) {
 
 bool KeyScriptReader::fail(uint64_t offset, const std::string& what) {
   failed_ = true;
+  error_reason_ = what;
+  error_offset_ = offset;
   error_ = keys_file_ ? "byte " + std::to_string(offset + 1) + ": " + what : "key script: " + what;
   return false;
 }
@@ -200,4 +207,15 @@ bool KeyScriptReader::fail(uint64_t offset, const std::string& what) {
 // The '<' of the name being read; a keys file's errors say where already.
 std::string KeyScriptReader::opening() const {
   return keys_file_ ? "'<'" : "'<' at offset " + std::to_string(name_offset_);
+}
+
+std::string script_text(const ScriptKey& key) {
+  std::string text = key.after > 0 ? "<after " + std::to_string(key.after) + ">" : "";
+  for (const NamedKey& named : named_keys) {
+    if (named.extended == key.extended && named.code == (key.extended ? key.scan_code : key.code))
+      return text + "<" + named.name + ">";
+  }
+  if (key.extended) return text + "<Scan " + std::to_string(key.scan_code) + ">";
+  if (is_printable(key.code)) return text + static_cast<char>(key.code);
+  return text + "<" + std::to_string(key.code) + ">";
 }

@@ -1,5 +1,6 @@
 // Key scripts: the keys a headless run types, written as text
-// ("d<Esc><after 5><Up>"), from replay's --keys and --keys-file and the tests.
+// ("d<Esc><after 5><Up>"), from replay's --keys and --keys-file, the
+// designer's session files and the tests.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,6 +42,9 @@ class KeyScriptReader {
   std::vector<ScriptKey>& keys() { return keys_; }
   // Why the script is bad: one line, naming the bad token.
   const std::string& error() const { return error_; }
+  // The same without where it stands, and the offset of the byte it names.
+  const std::string& error_reason() const { return error_reason_; }
+  uint64_t error_offset() const { return error_offset_; }
 
  private:
   bool take(uint8_t c);
@@ -62,4 +66,11 @@ class KeyScriptReader {
   uint64_t after_offset_ = 0;
   std::vector<ScriptKey> keys_;
   std::string error_;
+  std::string error_reason_;
+  uint64_t error_offset_ = 0;
 };
+
+// The key as a script writes it: a printable character as itself, '<' as
+// <lt>, other keys by name (<Esc>, <Up>), by code (<7>) or as an extended
+// key's scan code (<Scan 15>); <after N> before it when key.after > 0.
+std::string script_text(const ScriptKey& key);

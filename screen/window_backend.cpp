@@ -15,16 +15,21 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/backend.h"
+#include "screen/key_recording.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
+#include "screen/script_feeder.h"
+#include "screen/session_file.h"
 #include "screen/window_geometry.h"
 #include "screen/window_icons.h"
 #include "screen/window_identity.h"
 #include "screen/window_keys.h"
 #include "screen/window_output.h"
+#include "screen/window_session.h"
 #include "screen/window_snapshot.h"
 #include "screen/window_sound.h"
 #include "screen/window_state.h"
@@ -105,15 +110,20 @@ std::vector<DisplayBounds> display_bounds() {
 class WindowBackend final : public Backend {
  public:
   void set_options(const WindowOptions& options) { options_ = options; }
+  void set_session(OpenSession session) { session_ = std::move(session); }
   bool open_screen() override;
   void close_screen() override;
   void wait_for_key() override;
   void before_key_check() override;
+  void key_read() override;
   void drawing_tick() override;
   void beep() override;
 
  private:
   void destroy();
+  void finish_resuming();
+  void type_key(const ScriptKey& key);
+  void end_session();
   // Closing the window ends the program at once, whatever it is doing.
   [[noreturn]] void end_program();
   std::optional<WindowState> saved_state(const std::string& path);
@@ -122,6 +132,7 @@ class WindowBackend final : public Backend {
   void keep_state();
   void service_if_due();
   void pump_events();
+  void pump_window_events();
   void handle_event(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const SDL_TextInputEvent& text);
@@ -154,6 +165,14 @@ class WindowBackend final : public Backend {
   uint64_t next_pump_ = 0;
   uint64_t next_show_ = 0;
   uint32_t key_checks_ = 0;
+  // The session: its keys typed first, without showing them, while
+  // resuming_; every key taken after them is recorded.
+  OpenSession session_;
+  ScriptFeeder feeder_;
+  bool resuming_ = false;
+  KeyRecording recording_;
+  TypedWhile typing_while_ = TypedWhile::working;
+  bool recorded_any_ = false;
 };
 
 bool WindowBackend::open_screen() {
@@ -231,6 +250,12 @@ bool WindowBackend::open_screen() {
   text_follows_ = false;
   texture_current_ = false;
   state_path_ = state_path;
+  if (!session_.keys.empty()) {
+    resuming_ = true;
+    feeder_.load(std::move(session_.keys));
+    session_.keys.clear();
+    SDL_SetWindowTitle(window_, (title_ + " (resuming the session)").c_str());
+  }
   windowed_ = {};
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     note_windowed_place();
@@ -293,11 +318,31 @@ void WindowBackend::keep_state() {
 
 void WindowBackend::end_program() {
   keep_state();
+  end_session();
   std::fflush(nullptr);
   std::_Exit(0);
 }
 
-void WindowBackend::close_screen() { destroy(); }
+// The program quits: the session says so, so that resuming it goes back to
+// where the quitting key was given.
+void WindowBackend::close_screen() {
+  if (!resuming_ && session_.fd >= 0) {
+    record_session_line(session_, std::string(session_quit_line) + "\n");
+  }
+  end_session();
+  destroy();
+}
+
+void WindowBackend::end_session() { close_session(session_, recorded_any_); }
+
+// The session's keys are all typed: what they made shows, and the keyboard
+// is the user's.
+void WindowBackend::finish_resuming() {
+  resuming_ = false;
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, title_.c_str());
+  present();
+}
 
 void WindowBackend::destroy() {
   keep_state();
@@ -322,8 +367,16 @@ void WindowBackend::wait_for_key() {
     if (exit_hint[0] == '\0') leave_hint("no window is open to type a key into");
     std::exit(1);
   }
+  if (resuming_) {
+    if (feeder_.type_next()) return;
+    finish_resuming();
+  }
+  typing_while_ = TypedWhile::waiting;
   pump_events();
-  if (keyboard_waiting()) return;
+  if (keyboard_waiting()) {
+    typing_while_ = TypedWhile::working;
+    return;
+  }
   present();
   while (!keyboard_waiting()) {
     SDL_Event event;
@@ -337,20 +390,36 @@ void WindowBackend::wait_for_key() {
     pump_events();
     if (picture_stale()) present();
   }
+  typing_while_ = TypedWhile::working;
   next_pump_ = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / pumps_per_second;
   next_show_ = next_pump_;
 }
 
 void WindowBackend::before_key_check() {
+  recording_.key_check();
+  if (resuming_) feeder_.key_check();
   if (++key_checks_ < key_checks_per_clock_read) return;
   key_checks_ = 0;
+  typing_while_ = TypedWhile::key_check;
   service_if_due();
+  typing_while_ = TypedWhile::working;
+}
+
+void WindowBackend::key_read() {
+  if (resuming_) {
+    feeder_.key_read();
+    recording_.restart_count();
+    if (feeder_.used_up()) finish_resuming();
+    return;
+  }
+  const std::string line = recording_.key_read();
+  if (!line.empty() && record_session_line(session_, line)) recorded_any_ = true;
 }
 
 void WindowBackend::drawing_tick() { service_if_due(); }
 
 void WindowBackend::beep() {
-  if (window_ != nullptr && !options_.mute) sound_beep();
+  if (window_ != nullptr && !options_.mute && !resuming_) sound_beep();
 }
 
 void WindowBackend::service_if_due() {
@@ -359,6 +428,10 @@ void WindowBackend::service_if_due() {
   if (start < next_pump_) return;
   const uint64_t interval = SDL_GetPerformanceFrequency() / pumps_per_second;
   next_pump_ = start + interval;
+  if (resuming_) {
+    pump_window_events();
+    return;
+  }
   pump_events();
   sound_release_if_done();
   restore_title_if_due();
@@ -371,6 +444,16 @@ void WindowBackend::service_if_due() {
 void WindowBackend::pump_events() {
   SDL_Event event;
   while (window_ != nullptr && SDL_PollEvent(&event) != 0) handle_event(event);
+}
+
+// While a session is being typed, the window can still be closed; keys
+// wait in SDL's queue and come after the session's.
+void WindowBackend::pump_window_events() {
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (window_ != nullptr && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) {
+    handle_event(event);
+  }
 }
 
 void WindowBackend::handle_event(const SDL_Event& event) {
@@ -430,10 +513,10 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
     case KeyAction::none:
       break;
     case KeyAction::code:
-      keyboard_type(translated.value);
+      type_key(ScriptKey{.code = translated.value});
       break;
     case KeyAction::extended:
-      keyboard_type_extended(translated.value);
+      type_key(ScriptKey{.extended = true, .scan_code = translated.value});
       break;
     // A held platform key acts once.
     case KeyAction::toggle_fullscreen:
@@ -447,7 +530,18 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
 
 void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
   if (!text_follows_) return;
-  for (const uint8_t code : codes_of_text(text.text)) keyboard_type(code);
+  for (const uint8_t code : codes_of_text(text.text)) {
+    if (code != 0) type_key(ScriptKey{.code = code});
+  }
+}
+
+void WindowBackend::type_key(const ScriptKey& key) {
+  if (key.extended) {
+    keyboard_type_extended(key.scan_code);
+  } else {
+    keyboard_type(key.code);
+  }
+  recording_.typed(key, typing_while_);
 }
 
 void WindowBackend::toggle_fullscreen() {
@@ -557,8 +651,9 @@ WindowBackend window_backend;
 
 }  // namespace
 
-void install_window_backend(const WindowOptions& options) {
+void install_window_backend(const WindowOptions& options, OpenSession session) {
   window_backend.set_options(options);
+  window_backend.set_session(std::move(session));
   watch_standard_output();
   set_backend(&window_backend);
 }

@@ -2,9 +2,11 @@
 // typed into it. Programs that run for a user install it at start.
 #pragma once
 #include "screen/window_options.h"
+#include "screen/window_session.h"
 
 // Makes the window backend current (through set_backend), working as the
 // options say. From then on what the program writes to stdout is watched on
 // its way out, so that a message at exit starts a line of its own only
-// after a text left open.
-void install_window_backend(const WindowOptions& options = {});
+// after a text left open. The session's keys are typed first, unseen; the
+// keys taken after them are appended to its file.
+void install_window_backend(const WindowOptions& options = {}, OpenSession session = {});

@@ -30,8 +30,7 @@ constexpr int history_size = 1000;
 const char* no_prompt(EditLine*) { return ""; }
 
 void load_history() {
-  const std::string folder = history_folder_of(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  history_folder = open_history_folder(folder);
+  history_folder = open_private_folder(state_folder());
   if (history_folder < 0) return;  // the history lasts for this session only
   std::FILE* file = open_history_for_reading(history_folder);
   if (file == nullptr) return;

@@ -23,8 +23,12 @@ struct Program {
 constexpr char window_arguments[] =
     "[--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version";
 
+constexpr char designer_arguments[] =
+    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
+    "--no-session] | --help | --version";
+
 const Program programs[] = {
-    {DESIGNER_PROGRAM, "designer", window_arguments, 10},  // as "--scale whole|sharp"
+    {DESIGNER_PROGRAM, "designer", designer_arguments, 10},  // as "--scale whole|sharp"
     {TRIANGLE_PROGRAM, "triangle", window_arguments, 10},
     {EVOLVE_PROGRAM, "evolve", "[--seed N] [--stats FILE] | --help | --version",
      3},  // "--stats FILE"

@@ -32,13 +32,13 @@ TEST(HistoryFile, FolderFromXdgStateHomeElseHome) {
       {nullptr, "home", ""},
       {"/x/state", nullptr, "/x/state/arboria"},
   };
-  for (const auto& c : cases) EXPECT_EQ(history_folder_of(c.xdg_state_home, c.home), c.folder);
+  for (const auto& c : cases) EXPECT_EQ(state_folder_of(c.xdg_state_home, c.home), c.folder);
 }
 
 TEST(HistoryFile, MissingFoldersAreMadePrivateAndTheFileReplacedWhole) {
   const TempFolder temp;
   const std::string folder = temp / "state/deeper/arboria";
-  const int fd = open_history_folder(folder);
+  const int fd = open_private_folder(folder);
   ASSERT_GE(fd, 0);
   for (const std::string& made : {temp / "state", temp / "state/deeper", folder})
     EXPECT_EQ(mode_of(made), 0700) << made;
@@ -66,14 +66,14 @@ TEST(HistoryFile, LinksAndFilesInTheirPlaceAreNotFollowed) {
   const TempFolder temp;
   ASSERT_EQ(mkdir((temp / "real").c_str(), 0700), 0);
   ASSERT_EQ(symlink((temp / "real").c_str(), (temp / "linked").c_str()), 0);
-  EXPECT_EQ(open_history_folder(temp / "linked"), -1);  // a link at the folder's end
+  EXPECT_EQ(open_private_folder(temp / "linked"), -1);  // a link at the folder's end
   std::fclose(std::fopen((temp / "plain").c_str(), "w"));
-  EXPECT_EQ(open_history_folder(temp / "plain"), -1);
-  EXPECT_EQ(open_history_folder(temp / "plain/arboria"), -1);
-  EXPECT_EQ(open_history_folder(""), -1);
+  EXPECT_EQ(open_private_folder(temp / "plain"), -1);
+  EXPECT_EQ(open_private_folder(temp / "plain/arboria"), -1);
+  EXPECT_EQ(open_private_folder(""), -1);
 
   // A history file that is a link is neither read nor written through.
-  const int fd = open_history_folder(temp / "real");
+  const int fd = open_private_folder(temp / "real");
   ASSERT_GE(fd, 0);
   ASSERT_EQ(symlink((temp / "elsewhere").c_str(), (temp / "real/evolve_history").c_str()), 0);
   EXPECT_EQ(open_history_for_reading(fd), nullptr);

@@ -25,23 +25,36 @@ struct Read {
   std::string error;
 };
 
-Read read(std::vector<std::string> arguments) {
+constexpr ProgramTexts designer_texts{
+    .name = "designer",
+    .arguments = designer_arguments,
+    .purpose = "A program in a window that keeps sessions.",
+    .manual = "arboria-designer",
+    .options = designer_option_table,
+};
+
+Read read(std::vector<std::string> arguments, const ProgramTexts& program_texts = texts) {
   arguments.insert(arguments.begin(), "designer");
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   Read result;
   result.error = output_of(2, [&] {
-    result.status = read_window_command_line(static_cast<int>(arguments.size()), argv.data(), texts,
-                                             &result.options);
+    result.status = read_window_command_line(static_cast<int>(arguments.size()), argv.data(),
+                                             program_texts, &result.options);
   });
   return result;
 }
 
 TEST(WindowOptions, EachOptionTakesEffectOnlyWhenGiven) {
+  struct Expected {
+    bool keys_by_position = false;
+    ScaleMode scale = ScaleMode::automatic;
+    bool mute = false;
+  };
   struct Case {
     std::vector<std::string> arguments;
-    WindowOptions expected;
+    Expected expected;
   };
   const Case cases[] = {
       {{}, {}},
@@ -49,7 +62,8 @@ TEST(WindowOptions, EachOptionTakesEffectOnlyWhenGiven) {
       {{"--scale=whole"}, {.scale = ScaleMode::whole}},
       {{"--scale", "sharp"}, {.scale = ScaleMode::sharp}},
       {{"--mute"}, {.mute = true}},
-      {{"--mute", "--scale=sharp", "--keys-by-position"}, {true, ScaleMode::sharp, true}},
+      {{"--mute", "--scale=sharp", "--keys-by-position"},
+       {.keys_by_position = true, .scale = ScaleMode::sharp, .mute = true}},
       {{"--scale=sharp", "--scale=whole"}, {.scale = ScaleMode::whole}},  // the last counts
   };
   for (const Case& c : cases) {
@@ -88,3 +102,49 @@ TEST(WindowOptions, AnythingElseIsRefusedWithTheUsage) {
 }
 
 }  // namespace
+
+TEST(WindowOptions, TheDesignerChoosesItsSessionOnce) {
+  using Mode = SessionRequest::Mode;
+  struct Case {
+    std::vector<std::string> arguments;
+    Mode mode;
+    const char* path;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {{}, Mode::new_session, "", nullptr},
+      {{"--session", "tree.keys"}, Mode::file, "tree.keys", nullptr},
+      {{"--session=tree.keys", "--mute"}, Mode::file, "tree.keys", nullptr},
+      {{"--resume"}, Mode::resume_latest, "", nullptr},
+      {{"--no-session"}, Mode::none, "", nullptr},
+      {{"--session="}, Mode::new_session, "", "--session needs a file name"},
+      {{"--resume", "--no-session"}, Mode::new_session, "",
+       "give one of --session, --resume and --no-session"},
+      {{"--resume", "--resume"}, Mode::new_session, "",
+       "give one of --session, --resume and --no-session"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "designer");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    WindowOptions options;
+    options.session.mode = Mode::new_session;
+    std::optional<int> status;
+    const std::string error = output_of(2, [&] {
+      status = read_window_command_line(static_cast<int>(arguments.size()), argv.data(),
+                                        designer_texts, &options);
+    });
+    if (c.message == nullptr) {
+      EXPECT_EQ(status, std::nullopt) << error;
+      EXPECT_EQ(options.session.mode, c.mode) << c.arguments.size();
+      EXPECT_EQ(options.session.path, c.path);
+    } else {
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(error.substr(0, error.find('\n')), std::string("designer: ") + c.message);
+    }
+  }
+  // The triangle's table has no session options.
+  EXPECT_EQ(read({"--resume"}).status, 2);
+}

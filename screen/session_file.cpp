@@ -78,6 +78,7 @@ bool read_session_text(std::string_view text, SessionText& session, std::string&
   }
   if (last_line != session_quit_line || session.keys.empty()) return true;
   if (keys_on_last_key_line != 1) {
+    session = SessionText{};
     error = at_line(last_key_line, "the key that quit shares its line with other keys");
     return false;
   }

@@ -38,6 +38,7 @@ TEST(KeyScript, ReadsCharactersNamesAndCodes) {
       {"<up><DOWN><ins><DEL><pgup><f12>", "x72 x80 x82 x83 x73 x134"},
       {"<AFTER 5>a<After 2>b", "@5:97 @2:98"},
       {"#a\n#", "35 97 35"},  // no comments in a script given as text
+      {"<Scan 15><scan 120><SCAN 255>", "x15 x120 x255"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptKey> keys;
@@ -114,6 +115,8 @@ TEST(KeyScript, StopsAtTheFirstBadByte) {
       {"<Esc\n>", "byte 1: '<' has no closing '>' before character code 10"},
       {"x<" + std::string(40, 'a') + ">", "byte 2: '<' opens a name longer than any key's"},
       {"<after 0>a", "byte 1: <after 0> needs a count of 1 or more"},
+      {"ab<Scan 0>", "byte 3: <Scan 0> needs a scan code from 1 to 255"},
+      {"<scan 256>", "byte 1: <scan 256> needs a scan code from 1 to 255"},
       {std::string("# \xc3\xa9t\xc3\xa9\n#\0", 10),  // any text but NUL in a comment
        "byte 10: character code 0 cannot be in a keys file"},
   };
@@ -141,4 +144,23 @@ TEST(KeyScript, TextScriptsSayWhereInTheirOwnWords) {
     EXPECT_FALSE(parse_key_script(script, keys, error)) << script;
     EXPECT_EQ(error, message);
   }
+}
+
+TEST(KeyScript, EveryKeyWrittenAsAScriptReadsBackAsItself) {
+  std::vector<ScriptKey> keys;
+  for (int code = 1; code <= 255; ++code) keys.push_back({.code = static_cast<uint8_t>(code)});
+  for (int scan = 1; scan <= 255; ++scan) {
+    keys.push_back({.extended = true, .scan_code = static_cast<uint8_t>(scan), .after = scan % 3});
+  }
+  std::string text;
+  for (const ScriptKey& key : keys) text += script_text(key);
+  std::vector<ScriptKey> read;
+  std::string error;
+  ASSERT_TRUE(parse_key_script(text, read, error)) << error;
+  EXPECT_EQ(describe(read), describe(keys));
+  EXPECT_EQ(script_text({.code = '<'}), "<lt>");
+  EXPECT_EQ(script_text({.code = 27}), "<Esc>");
+  EXPECT_EQ(script_text({.code = 7}), "<7>");
+  EXPECT_EQ(script_text({.extended = true, .scan_code = 72, .after = 4}), "<after 4><Up>");
+  EXPECT_EQ(script_text({.extended = true, .scan_code = 15}), "<Scan 15>");
 }

@@ -1,0 +1,73 @@
+// Session files: what a resume types, what it keeps of the file, and the
+// line that a damaged or foreign file is refused on.
+#include "screen/session_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string header = std::string(session_header) + "\n";
+
+std::string keys_of(const SessionText& session) {
+  std::string text;
+  for (const ScriptKey& key : session.keys) text += script_text(key);
+  return text;
+}
+
+}  // namespace
+
+TEST(SessionFile, ReadsTheKeysAndLetsTheQuittingKeyGo) {
+  struct Case {
+    std::string text;
+    const char* keys;
+    size_t kept_length;
+    bool ended_with_quit;
+  };
+  const std::string body = header + "*\n<after 12><Esc>\n";
+  const Case cases[] = {
+      {"", "", 0, false},  // a session not yet begun
+      {header, "", header.size(), false},
+      {body, "*<after 12><Esc>", body.size(), false},
+      {body + "d\n# a note\n", "*<after 12><Esc>d", body.size() + 11, false},
+      {body + "<Esc>\n# quit\n", "*<after 12><Esc>", body.size(), true},
+      {body + "<Enter>\r\n# quit\r\n", "*<after 12><Esc>", body.size(), true},
+      {body + "<after 3><Esc>\n# quit\n", "*<after 12><Esc>", body.size(), true},
+      {header + "# quit\n", "", header.size() + 7, false},  // no key to let go
+      {body + "# quit\nd\n", "*<after 12><Esc>d", body.size() + 9, false},  // not at the end
+  };
+  for (const Case& c : cases) {
+    SessionText session;
+    std::string error;
+    ASSERT_TRUE(read_session_text(c.text, session, error)) << c.text << error;
+    EXPECT_EQ(keys_of(session), c.keys) << c.text;
+    EXPECT_EQ(session.kept_length, c.kept_length) << c.text;
+    EXPECT_EQ(session.ended_with_quit, c.ended_with_quit) << c.text;
+  }
+}
+
+TEST(SessionFile, RefusesWhatIsNotASessionOnItsLine) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"d\n", "line 1: not a session of arboria-designer (it does not start with \""},
+      {header.substr(0, 20) + "\n", "line 1: not a session of arboria-designer"},
+      {header + "d\n<Bogus>\n", "line 3: unknown key <Bogus>"},
+      {header + "d\n<after 5>\n", "line 3: <after N> is not followed by a key"},
+      {header + "d\n<Esc", "line 3: the last line is cut short (it has no line end)"},
+      {header + "d\nx\x01y\n", "line 3: binary data (byte 0x01), not a session"},
+      {header + std::string("\0\0\n", 3), "line 2: binary data (byte 0x00), not a session"},
+      {header + "# caf\xc3\xa9\n", "line 2: binary data (byte 0xC3), not a session"},
+      {header + "d<Esc>\n# quit\n", "line 2: the key that quit shares its line with other keys"},
+  };
+  for (const Case& c : cases) {
+    SessionText session;
+    std::string error;
+    EXPECT_FALSE(read_session_text(c.text, session, error)) << c.text;
+    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.text;
+    EXPECT_TRUE(session.keys.empty());
+  }
+}

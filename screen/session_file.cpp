@@ -32,8 +32,7 @@ bool read_session_text(std::string_view text, SessionText& session, std::string&
   }
   const size_t header_length = std::string_view(session_header).size();
   if (text.substr(0, header_length) != session_header ||
-      (text.size() > header_length && text[header_length] != '\n' &&
-       text[header_length] != '\r')) {
+      (text.size() > header_length && text[header_length] != '\n' && text[header_length] != '\r')) {
     error = at_line(1, "not a session of arboria-designer (it does not start with \"" +
                            std::string(session_header) + "\")");
     return false;

@@ -451,7 +451,8 @@ void WindowBackend::pump_events() {
 void WindowBackend::pump_window_events() {
   SDL_PumpEvents();
   SDL_Event event;
-  while (window_ != nullptr && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) {
+  while (window_ != nullptr &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) {
     handle_event(event);
   }
 }

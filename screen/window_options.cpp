@@ -32,14 +32,16 @@ std::optional<int> read_window_command_line(int argc, char** argv, const Program
       case session_option:
       case resume_option:
       case no_session_option:
-        if (session_given) return refuse_command_line(line, "give one of --session, --resume and --no-session");
+        if (session_given)
+          return refuse_command_line(line, "give one of --session, --resume and --no-session");
         session_given = true;
         if (argument.option == session_option && argument.value[0] == '\0') {
           return refuse_command_line(line, "--session needs a file name");
         }
         options->session.mode = argument.option == session_option ? SessionRequest::Mode::file
-                                : argument.option == resume_option ? SessionRequest::Mode::resume_latest
-                                                                   : SessionRequest::Mode::none;
+                                : argument.option == resume_option
+                                    ? SessionRequest::Mode::resume_latest
+                                    : SessionRequest::Mode::none;
         if (argument.option == session_option) options->session.path = argument.value;
         break;
       default:

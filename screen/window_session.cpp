@@ -205,14 +205,15 @@ std::optional<int> continue_session(int fd, const std::string& path, OpenSession
 
 std::optional<int> resume_latest(OpenSession* session) {
   const std::string folder_path = sessions_folder();
-  const int folder = folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder =
+      folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const std::vector<SessionEntry> entries =
       folder < 0 ? std::vector<SessionEntry>{} : list_sessions(folder);
   if (entries.empty()) {
     if (folder >= 0) close(folder);
-    return refuse("no session to resume in " +
-                  (folder_path.empty() ? std::string("the state folder (HOME is not set)")
-                                       : folder_path));
+    return refuse(
+        "no session to resume in " +
+        (folder_path.empty() ? std::string("the state folder (HOME is not set)") : folder_path));
   }
   const std::string path = folder_path + "/" + entries.front().name;
   const int fd = openat(folder, entries.front().name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);

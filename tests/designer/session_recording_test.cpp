@@ -127,10 +127,10 @@ constexpr ScriptKey up{.extended = true, .scan_code = 72};
 TEST(SessionRecording, KeysThatCutPicturesShortReplayAtTheSamePoint) {
   // Draw cut by ESC at its 100th outline; Paint cut by a key, then one
   // Paint that runs to its end and shows where the generator stood.
-  expect_replays_as_lived({waiting({.code = 'd'}), at_check(esc, 100), waiting({.code = 'p'}),
-                           at_check({.code = 'x'}, 3000), waiting({.code = 'p'}),
-                           waiting({.code = 'q'})},
-                          "draw and paint cut short");
+  expect_replays_as_lived(
+      {waiting({.code = 'd'}), at_check(esc, 100), waiting({.code = 'p'}),
+       at_check({.code = 'x'}, 3000), waiting({.code = 'p'}), waiting({.code = 'q'})},
+      "draw and paint cut short");
   // Keys swallowed by Draw, an extended key (two codes) during Paint, two
   // keys typed at once, and a key typed while drawing was between checks.
   expect_replays_as_lived(
@@ -143,9 +143,20 @@ TEST(SessionRecording, KeysThatCutPicturesShortReplayAtTheSamePoint) {
 
 TEST(SessionRecording, RandomSessionsReplayCallForCall) {
   const ScriptKey vocabulary[] = {
-      {.code = 'd'},         {.code = 'p'},     {.code = 'b'},  {.code = '*'}, {.code = '/'},
-      {.code = '+'},         {.code = ';'},     {.code = '['},  {.code = 9},   {.code = '`'},
-      {.code = ' '},         {.code = 'x'},     {.code = 27},   up,
+      {.code = 'd'},
+      {.code = 'p'},
+      {.code = 'b'},
+      {.code = '*'},
+      {.code = '/'},
+      {.code = '+'},
+      {.code = ';'},
+      {.code = '['},
+      {.code = 9},
+      {.code = '`'},
+      {.code = ' '},
+      {.code = 'x'},
+      {.code = 27},
+      up,
       {.extended = true, .scan_code = 82},  // Insert
       {.extended = true, .scan_code = 83},  // Delete
       {.extended = true, .scan_code = 80},  // Down: after a picture its scan code paints

@@ -34,7 +34,7 @@ TEST(SessionFile, ReadsTheKeysAndLetsTheQuittingKeyGo) {
       {body + "<Esc>\n# quit\n", "*<after 12><Esc>", body.size(), true},
       {body + "<Enter>\r\n# quit\r\n", "*<after 12><Esc>", body.size(), true},
       {body + "<after 3><Esc>\n# quit\n", "*<after 12><Esc>", body.size(), true},
-      {header + "# quit\n", "", header.size() + 7, false},  // no key to let go
+      {header + "# quit\n", "", header.size() + 7, false},                  // no key to let go
       {body + "# quit\nd\n", "*<after 12><Esc>d", body.size() + 9, false},  // not at the end
   };
   for (const Case& c : cases) {

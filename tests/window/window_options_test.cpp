@@ -118,9 +118,13 @@ TEST(WindowOptions, TheDesignerChoosesItsSessionOnce) {
       {{"--resume"}, Mode::resume_latest, "", nullptr},
       {{"--no-session"}, Mode::none, "", nullptr},
       {{"--session="}, Mode::new_session, "", "--session needs a file name"},
-      {{"--resume", "--no-session"}, Mode::new_session, "",
+      {{"--resume", "--no-session"},
+       Mode::new_session,
+       "",
        "give one of --session, --resume and --no-session"},
-      {{"--resume", "--resume"}, Mode::new_session, "",
+      {{"--resume", "--resume"},
+       Mode::new_session,
+       "",
        "give one of --session, --resume and --no-session"},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int largest_png_scale = 16;
+
 // libpng reports through its error callback; the callers say what failed.
 [[noreturn]] void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_png_warning(png_structp, png_const_charp) {}
@@ -49,7 +51,13 @@ bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
   return ok;
 }
 
-bool write_screen_png_to(std::FILE* file) {
+bool write_screen_png_to(std::FILE* file) { return write_scaled_screen_png_to(file, 1); }
+
+bool write_scaled_screen_png_to(std::FILE* file, int scale) {
+  if (scale < 1 || scale > largest_png_scale) {
+    errno = EINVAL;
+    return false;
+  }
   uint8_t rgb[screen_color_count][3];
   for (int i = 0; i < screen_color_count; ++i) {
     const Rgb6& c = memory_screen.palette[i];
@@ -57,14 +65,24 @@ bool write_screen_png_to(std::FILE* file) {
     rgb[i][1] = widen_component(c.green);
     rgb[i][2] = widen_component(c.blue);
   }
-  std::vector<uint8_t> line(screen_width * 3);
-  return write_png_rows(file, screen_width, screen_height, PngPixels::rgb, [&](int y) {
-    for (int x = 0; x < screen_width; ++x) {
-      const uint8_t* color = rgb[memory_screen.pixels[y][x] & 0x0f];
-      std::memcpy(&line[static_cast<size_t>(x) * 3], color, 3);
-    }
-    return line.data();
-  });
+  const auto width = static_cast<size_t>(screen_width) * static_cast<size_t>(scale);
+  std::vector<uint8_t> line(width * 3);
+  // Rows come top to bottom, so each screen row is widened once for its
+  // scale rows.
+  return write_png_rows(file, screen_width * scale, screen_height * scale, PngPixels::rgb,
+                        [&](int y) {
+                          if (y % scale == 0) {
+                            const uint8_t* pixels = memory_screen.pixels[y / scale];
+                            uint8_t* out = line.data();
+                            for (int x = 0; x < screen_width; ++x) {
+                              const uint8_t* color = rgb[pixels[x] & 0x0f];
+                              for (int copy = 0; copy < scale; ++copy, out += 3) {
+                                std::memcpy(out, color, 3);
+                              }
+                            }
+                          }
+                          return line.data();
+                        });
 }
 
 bool write_screen_png(const char* path) {

@@ -13,6 +13,11 @@ bool write_screen_png(const char* path);
 // false, printing nothing, when a write fails; errno then tells why.
 bool write_screen_png_to(std::FILE* file);
 
+// The same picture scale times as wide and as high (scale 1 to 16), each
+// screen pixel a square of scale x scale; scale 1 writes what
+// write_screen_png_to writes.
+bool write_scaled_screen_png_to(std::FILE* file, int scale);
+
 enum class PngPixels { rgb, rgba };  // 3 or 4 bytes a pixel
 
 // A width x height picture of 8-bit samples, with no time stamp or other

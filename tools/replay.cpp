@@ -1,4 +1,5 @@
-// replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE]
+// replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]]
+//   [--export-ifs FILE [--name NAME]]
 // Runs designer or triangle, unchanged, on the headless backend.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,15 +11,18 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/standard_streams.h"
+#include "designer/design.h"
 #include "screen/headless_run.h"
 #include "screen/key_script.h"
 #include "screen/png_writer.h"
+#include "tools/export_ifs.h"
 #include "tools/replay_command_line.h"
 #include "tools/replay_outputs.h"
 
@@ -90,24 +94,30 @@ std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& reque
   return refuse_command_line(line, error);
 }
 
-// Opens both outputs, or none: a refused run leaves every file as it was.
-std::optional<int> open_outputs(const CommandLine& line, ReplayOutput& trace, ReplayOutput& png) {
-  std::string error;
-  if (!open_output(trace)) {
-    error = write_failure(trace, errno);
-  } else if (!open_output(png)) {
-    error = write_failure(png, errno);
-  } else if (same_file(trace, png)) {
-    error = "--trace and --png name the same file";
-  } else if (!start_output(trace)) {
-    error = write_failure(trace, errno);
-  } else if (!start_output(png)) {
-    error = write_failure(png, errno);
-  } else {
-    return std::nullopt;
+// Why the outputs cannot all be written, or "" when each is open and started.
+std::string open_each(std::span<ReplayOutput* const> outputs) {
+  for (ReplayOutput* output : outputs) {
+    if (!open_output(*output)) return write_failure(*output, errno);
   }
-  abandon_output(trace);
-  abandon_output(png);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      if (same_file(*outputs[i], *outputs[j])) {
+        return std::string(outputs[i]->option) + " and " + outputs[j]->option +
+               " name the same file";
+      }
+    }
+  }
+  for (ReplayOutput* output : outputs) {
+    if (!start_output(*output)) return write_failure(*output, errno);
+  }
+  return "";
+}
+
+// Opens every output, or none: a refused run leaves every file as it was.
+std::optional<int> open_outputs(const CommandLine& line, std::span<ReplayOutput* const> outputs) {
+  const std::string error = open_each(outputs);
+  if (error.empty()) return std::nullopt;
+  for (ReplayOutput* output : outputs) abandon_output(*output);
   return refuse_command_line(line, error);
 }
 
@@ -115,6 +125,22 @@ std::optional<int> open_outputs(const CommandLine& line, ReplayOutput& trace, Re
 void report_failure(const CommandLine& line, const ReplayOutput& output, int error, int& status) {
   std::fprintf(stderr, "%s: %s\n", line.name.c_str(), write_failure(output, error).c_str());
   if (status == 0) status = 1;
+}
+
+// The design as the run left it; one that cannot be exported leaves no file.
+void export_design(const CommandLine& line, ReplayOutput& output, const std::string& name,
+                   int& status) {
+  if (output.file == nullptr) return;
+  const std::string problem = design_export_problem(design);
+  if (!problem.empty()) {
+    discard_output(output);
+    std::fprintf(stderr, "%s: cannot export the design: %s\n", line.name.c_str(), problem.c_str());
+    if (status == 0) status = 1;
+    return;
+  }
+  const std::string text = design_to_ifs(design, name);
+  std::fwrite(text.data(), 1, text.size(), output.file);
+  if (!close_output(output)) report_failure(line, output, errno, status);
 }
 
 }  // namespace
@@ -127,13 +153,16 @@ int main(int argc, char** argv) {
 
   std::vector<ScriptKey> keys;
   if (const auto status = load_keys(line, request, keys)) return *status;
-  ReplayOutput trace{.path = request.trace_path};
-  ReplayOutput png{.path = request.png_path};
-  if (const auto status = open_outputs(line, trace, png)) return *status;
+  ReplayOutput trace{.option = "--trace", .path = request.trace_path};
+  ReplayOutput png{.option = "--png", .path = request.png_path};
+  ReplayOutput exported{.option = "--export-ifs", .path = request.export_path};
+  ReplayOutput* const outputs[] = {&trace, &png, &exported};
+  if (const auto status = open_outputs(line, outputs)) return *status;
 
   // An output on standard output keeps it to itself; what the program
   // prints goes to standard error instead.
-  if (is_standard_output(trace.path) || is_standard_output(png.path)) {
+  if (is_standard_output(trace.path) || is_standard_output(png.path) ||
+      is_standard_output(exported.path)) {
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
   }
@@ -142,12 +171,13 @@ int main(int argc, char** argv) {
 
   // The picture is written however the run ends.
   std::fflush(stdout);
-  if (png.file != nullptr && !write_screen_png_to(png.file)) {
+  if (png.file != nullptr && !write_scaled_screen_png_to(png.file, request.scale)) {
     const int reason = errno;
     discard_output(png);  // a picture cut short is no picture
     report_failure(line, png, reason, status);
   } else if (!close_output(png)) {
     report_failure(line, png, errno, status);
   }
+  export_design(line, exported, export_name(request), status);
   return status;
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 struct ReplayOutput {
-  const char* path = nullptr;  // nullptr: not asked for; "-": standard output
+  const char* option = nullptr;  // "--trace", for messages
+  const char* path = nullptr;    // nullptr: not asked for; "-": standard output
   std::FILE* file = nullptr;
   bool created = false;  // the file did not exist before
 };

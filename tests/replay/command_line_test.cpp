@@ -31,10 +31,12 @@ TEST(ReplayCommandLine, AnswersHelpAndVersionAlone) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   const std::string usage =
-      "usage: replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE]\n"
+      "usage: replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE "
+      "[--scale N]] [--export-ifs FILE [--name NAME]]\n"
       "programs: designer triangle\n";
   EXPECT_EQ(help.out.rfind(usage, 0), 0u);
-  for (const char* option : {"--keys TEXT", "--keys-file FILE", "--trace FILE", "--png FILE"}) {
+  for (const char* option : {"--keys TEXT", "--keys-file FILE", "--trace FILE", "--png FILE",
+                             "--scale N", "--export-ifs FILE", "--name NAME"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   EXPECT_TRUE(help.out.ends_with("\n\nManual: man arboria-replay\n")) << help.out;
@@ -46,6 +48,8 @@ TEST(ReplayCommandLine, AnswersHelpAndVersionAlone) {
 }
 
 TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
+  const char* const bad_name =
+      "--name must be one word, with no white space, '{', '}', ';' or control character";
   struct Case {
     const char* arguments;
     const char* message;
@@ -71,6 +75,30 @@ TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
        "cannot write /nonexistent/dir/x.png: No such file or directory"},
       {"triangle --trace=/", "cannot write /: Is a directory"},
       {"triangle --keys-file /", "cannot read keys file /: Is a directory"},
+      {"triangle --export-ifs /nonexistent/x.ifs",
+       "--export-ifs needs designer: triangle has no design to export"},
+      {"designer --name x", "--name needs --export-ifs"},
+      {"designer --export-ifs /nonexistent/x.ifs --name ''", "--name is empty"},
+      {"designer --export-ifs /nonexistent/x.ifs --name 'a b'", bad_name},
+      {"designer --export-ifs /nonexistent/x.ifs --name 'a{'", bad_name},
+      {"designer --export-ifs /nonexistent/x.ifs --name '}'", bad_name},
+      {"designer --export-ifs /nonexistent/x.ifs --name 'a;'", bad_name},
+      {"designer --export-ifs /nonexistent/x.ifs --name \"$(printf 'a\\tb')\"", bad_name},
+      {"designer --export-ifs /nonexistent/x.ifs --name \"$(printf 'a\\001')\"", bad_name},
+      {"designer --trace - --export-ifs -", "--trace and --export-ifs cannot both be '-'"},
+      {"designer --png - --export-ifs -", "--png and --export-ifs cannot both be '-'"},
+      {"designer --export-ifs /", "cannot write /: Is a directory"},
+      {"designer --scale 2", "--scale needs --png"},
+      {"designer --png /nonexistent/x.png --scale 0",
+       "--scale takes a whole number from 1 to 16, not '0'"},
+      {"designer --png /nonexistent/x.png --scale 17",
+       "--scale takes a whole number from 1 to 16, not '17'"},
+      {"designer --png /nonexistent/x.png --scale=-1",
+       "--scale takes a whole number from 1 to 16, not '-1'"},
+      {"designer --png /nonexistent/x.png --scale 2x",
+       "--scale takes a whole number from 1 to 16, not '2x'"},
+      {"designer --png /nonexistent/x.png --scale ''",
+       "--scale takes a whole number from 1 to 16, not ''"},
   };
   for (const Case& c : cases) {
     const Streams result = run_apart(c.arguments);

@@ -74,11 +74,14 @@ TEST(ReplayOutputs, DashPutsAnOutputOnStandardOutputAndTheProgramsTextOnStandard
 TEST(ReplayOutputs, ARefusedRunLeavesEveryFileAsItWas) {
   const std::string kept = temp_path("kept");
   const std::string fresh = temp_path("fresh");
-  // Each refused only after the trace file {T} has been looked at.
+  // Each refused only after the file {T} has been looked at.
   const std::string refusals[] = {
       "triangle --trace {T} --png /nonexistent/x.png",
       "triangle --trace {T} --keys '<Bogus>'",
       "triangle --trace {T} --png {T}",
+      "designer --trace {T} --export-ifs /nonexistent/x.ifs",
+      "designer --export-ifs {T} --trace {T}",
+      "designer --png {T} --export-ifs {T}",
   };
   for (const std::string& refusal : refusals) {
     for (const std::string& path : {kept, fresh}) {

@@ -1,0 +1,68 @@
+// Resuming a long session in a window against replaying it headless: the
+// largest design, 10,000 edits and a dozen Draws, typed unseen in both. Needs
+// a display (run it under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "designer/designer.h"
+#include "screen/headless.h"
+#include "screen/headless_run.h"
+#include "screen/key_script.h"
+#include "screen/window_backend.h"
+#include "tests/support/reset_designer.h"
+
+namespace {
+
+// The keys: build the largest design, then edits with a Draw (and the key
+// that ends its picture) every 800, and Quit so that the run ends.
+std::vector<ScriptKey> session_keys() {
+  std::ifstream file(LARGEST_DESIGN_KEYS);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string script = text.str();
+  script.erase(script.rfind('d'));  // the file ends with a Draw of its own
+  for (int edit = 0; edit < 10000; ++edit) {
+    script += "+-*/;'[]"[edit % 8];
+    if (edit % 800 == 799) script += "dx";
+  }
+  script += "<Esc>";
+  std::vector<ScriptKey> keys;
+  std::string error;
+  if (!parse_key_file(script, keys, error)) std::abort();
+  return keys;
+}
+
+void BM_ReplaySession(benchmark::State& state) {
+  const std::vector<ScriptKey> keys = session_keys();
+  for (auto _ : state) {
+    reset_designer();
+    run_headless_program(designer_main, keys, nullptr);
+  }
+}
+
+void BM_ResumeSessionInWindow(benchmark::State& state) {
+  static char settings[] = "/tmp/arboria-bench-XXXXXX";
+  if (mkdtemp(settings) != nullptr) setenv("XDG_CONFIG_HOME", settings, 1);
+  const std::vector<ScriptKey> keys = session_keys();
+  for (auto _ : state) {
+    reset_designer();
+    start_headless({});  // a fresh screen and key queue
+    OpenSession session;
+    session.keys = keys;  // typed unseen, then Quit ends the run
+    install_window_backend({}, std::move(session));
+    if (designer_main() != 0) {
+      state.SkipWithError("no window could be opened (no display; try xvfb-run)");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReplaySession)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ResumeSessionInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);

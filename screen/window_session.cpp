@@ -145,7 +145,9 @@ void open_new_session(OpenSession* session) {
   std::string name;
   const int fd = create_session_file(folder, &name);
   const std::string path = folder_path + "/" + name;
-  if (fd < 0 || !write_all(fd, std::string(session_header) + "\n")) {
+  // Locked as a continued session is, so that --resume elsewhere keeps off it.
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      !write_all(fd, std::string(session_header) + "\n")) {
     say("this session is not kept: cannot write " + path + ": " + std::strerror(errno));
     if (fd >= 0) {
       close(fd);

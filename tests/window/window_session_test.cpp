@@ -98,6 +98,11 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   EXPECT_TRUE(fs::exists(sessions / "session-20200105-000009.keys"));
   EXPECT_TRUE(fs::exists(sessions / "notes.txt"));
 
+  // No other designer resumes a session while it is recorded.
+  OpenSession meanwhile;
+  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_latest, .path = ""}, &meanwhile), 2);
+  EXPECT_NE(said.find("another designer is recording into it"), std::string::npos) << said;
+
   // A run that took no key leaves nothing behind; one that did, its file.
   ASSERT_TRUE(record_session_line(session, "d\n"));
   const std::string path = session.path;

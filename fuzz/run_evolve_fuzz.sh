@@ -23,8 +23,12 @@ if ! "$clangxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$out/probe" 2>"
 fi
 
 sources=("$src"/common/rand.cpp "$src"/fuzz/evolve_fuzz.cpp)
+# Every source of the workbench but its entry point and the browser's line source.
 for f in "$src"/evolve/*.cpp; do
-  [[ $(basename "$f") == main.cpp ]] || sources+=("$f")
+  case $(basename "$f") in
+    main.cpp | web_input.cpp) ;;
+    *) sources+=("$f") ;;
+  esac
 done
 "$clangxx" -std=c++20 -g -O1 -ffp-contract=off -I"$src" \
   -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \

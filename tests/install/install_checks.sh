@@ -10,7 +10,7 @@ build=$3
 work=$4
 prefix=$work/prefix
 manifest=$src/tests/install/installed_files.txt
-programs=(designer triangle evolve replay)
+programs=(designer triangle evolve replay render)
 version=$(sed -n 's/^inline constexpr char arboria_version\[\] = "\(.*\)";$/\1/p' \
   "$build/generated/common/version.h")
 

@@ -1,0 +1,79 @@
+// Child processes in a folder of their own, and PNG files read back.
+#include "tests/render/render_run.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+RunFolder::RunFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "render_test.XXXXXX").string();
+  if (mkdtemp(name.data()) != nullptr) path_ = name;
+}
+
+RunFolder::~RunFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::string RunFolder::write(const std::string& name, const std::string& text) const {
+  const std::string path = *this / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::vector<std::string> RunFolder::names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+ChildRun run_in(const char* program, const std::string& name, const RunFolder& folder,
+                const std::vector<std::string>& arguments) {
+  const std::string where = folder.path();
+  return run_child(program, name, arguments, "", [where] {
+    if (chdir(where.c_str()) != 0) _exit(126);
+  });
+}
+
+}  // namespace
+
+ChildRun run_render(const RunFolder& folder, const std::vector<std::string>& arguments) {
+  return run_in(RENDER_PATH, "render", folder, arguments);
+}
+
+ChildRun run_replay(const RunFolder& folder, const std::vector<std::string>& arguments) {
+  return run_in(REPLAY_PATH, "replay", folder, arguments);
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool RgbPicture::lit(unsigned x, unsigned y) const {
+  const size_t i = (size_t{y} * width + x) * 3;
+  return rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0;
+}
+
+bool read_rgb_png(const std::string& path, RgbPicture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  picture.width = image.width;
+  picture.height = image.height;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}

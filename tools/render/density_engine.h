@@ -1,0 +1,52 @@
+// The density engine: hit counts of the chaos game on a grid, on every core.
+//
+// Library `render_engine` (tools/render/CMakeLists.txt):
+//   add_library(render_engine STATIC density_engine.cpp density_walk.cpp density_tiles.cpp)
+//   target_include_directories(render_engine PUBLIC ${CMAKE_SOURCE_DIR})
+//   target_link_libraries(render_engine PUBLIC Threads::Threads)   (after find_package(Threads))
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// One map of the system, in grid pixel units: x' = a x + b y + e, y' = c x + d y + f,
+// where grid pixel (i, j) covers [i, i+1) x [j, j+1) and y grows downward.
+struct DensityMap {
+  double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+  // Cumulative selection: for a uniform 32-bit r the first map with r < threshold is taken,
+  // so map k covers [threshold of k-1, threshold of k); the last map takes every r at or above
+  // the one before it, and its own threshold is not read. Thresholds never decrease.
+  uint32_t threshold = 0;
+  uint8_t color = 0;  // the map's place 0..255 on the palette ramp
+};
+
+struct DensityJob {
+  std::vector<DensityMap> maps;    // 1..255 maps, all numbers finite
+  uint32_t width = 0, height = 0;  // the grid: each 1..65536, not both 65536
+  uint64_t points = 0;             // moves plotted, after each stream's warm-up
+  uint64_t seed = 0;
+  // Where every stream starts, in grid pixel units: a point of the attractor (the fixed point
+  // of a contracting map) keeps the warm-up's first moves from leaving a trail to it.
+  double start_x = 0, start_y = 0;
+  unsigned threads = 0;                       // 0: every core
+  const std::atomic<bool>* cancel = nullptr;  // may be set from a signal handler: stop soon
+  // Called now and then on the caller's thread, at most ten times a second, and once at the end.
+  std::function<void(uint64_t points_done)> progress;
+};
+
+struct DensityGrid {
+  uint32_t width = 0, height = 0;
+  std::vector<uint32_t> counts;  // hits per grid pixel (row after row), saturating at UINT32_MAX
+  // Per pixel, the sum of the colour coordinates (0..255) of its hits. Where a count saturated,
+  // the sum is scaled to that count, so that color_sums / counts stays the mean colour.
+  std::vector<uint64_t> color_sums;
+};
+
+// Runs the chaos game: every stream starts at the job's start with colour coordinate c set to the
+// first map's colour; after each move by map k, c = (c + color of k + 1) / 2 in integers. Each
+// stream makes 20 moves before it plots. The grid is the same whatever the number of threads.
+// Returns false when cancelled (the grid then holds nothing useful). A job that breaks the rules
+// above throws std::invalid_argument, saying what is wrong, and leaves the grid alone.
+bool run_density(const DensityJob& job, DensityGrid& grid);

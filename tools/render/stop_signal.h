@@ -1,0 +1,13 @@
+// Ctrl+C (SIGINT) and SIGTERM: the handler only raises a flag, which every
+// long loop of render looks at, so that the run stops at once and cleans up.
+#pragma once
+#include <atomic>
+
+// Installs the handlers; from then on the signals set stop_requested.
+void catch_stop_signals();
+
+// Raised by either signal.
+extern std::atomic<bool> stop_requested;
+
+// The signal that raised it, 0 when none did.
+int stop_signal();

@@ -120,6 +120,7 @@ class WindowBackend final : public Backend {
   void beep() override;
 
  private:
+  bool open_window();
   void destroy();
   void finish_resuming();
   void type_key(const ScriptKey& key);
@@ -175,7 +176,14 @@ class WindowBackend final : public Backend {
   bool recorded_any_ = false;
 };
 
+// A run whose window cannot open takes no key, so its new session goes.
 bool WindowBackend::open_screen() {
+  if (open_window()) return true;
+  end_session();
+  return false;
+}
+
+bool WindowBackend::open_window() {
   if (window_ != nullptr) return true;
   // Ctrl+C in the terminal keeps its usual meaning.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -365,6 +373,7 @@ void WindowBackend::wait_for_key() {
   if (window_ == nullptr) {
     // No window, no keyboard: the key can never come.
     if (exit_hint[0] == '\0') leave_hint("no window is open to type a key into");
+    end_session();
     std::exit(1);
   }
   if (resuming_) {

@@ -208,6 +208,24 @@ TEST(NoDisplay, ProgramEndsWithAHint) {
       << text;
 }
 
+// A designer that cannot open its window takes no key, and keeps no session.
+TEST(NoDisplay, DesignerLeavesNoSessionBehind) {
+  const std::string folder = make_temp_folder();
+  ASSERT_FALSE(folder.empty());
+  Child designer = Child::start(
+      {DESIGNER_PATH},
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11", "HOME=" + folder, "XDG_STATE_HOME="},
+      folder, folder + "/stderr.txt");
+  const std::optional<int> status = designer.wait(10s);
+  const bool sessions = std::filesystem::exists(folder + "/.local/state/arboria/sessions");
+  const bool empty =
+      !sessions || std::filesystem::is_empty(folder + "/.local/state/arboria/sessions");
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 1);
+  EXPECT_TRUE(empty);
+}
+
 // On a terminal standard output and error are one: the hint starts a line
 // of its own after designer's text, which has no line end, and directly
 // after triangle's nothing.

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kWidth = 4096;
-constexpr uint32_t kHeight = 3072;
+constexpr uint32_t grid_width = 4096;
+constexpr uint32_t grid_height = 3072;
 
 struct TreeMap {
   double a, b, c, d, e, f;
@@ -27,7 +27,7 @@ std::vector<TreeMap> tree_maps() {
   const PartTransform parts[3] = {{0.65f, 0.56f, 6.28f, 6.28f, -6.1f, -156.0f},
                                   {0.57f, 0.77f, 5.52f, 5.52f, -46.0f, -40.0f},
                                   {0.58f, 0.82f, 0.44f, 0.44f, 48.0f, -38.0f}};
-  const double scale = kWidth / 640.0, origin_x = 320.0, origin_y = 350.0;
+  const double scale = grid_width / 640.0, origin_x = 320.0, origin_y = 350.0;
   std::vector<TreeMap> maps;
   double weights[3], total = 0;
   for (int k = 0; k < 3; ++k) {
@@ -63,8 +63,8 @@ void density_engine(benchmark::State& state) {
     job.maps.push_back(
         {t.a, t.b, t.c, t.d, t.e, t.f, t.threshold, static_cast<uint8_t>(k++ * 127)});
   }
-  job.width = kWidth;
-  job.height = kHeight;
+  job.width = grid_width;
+  job.height = grid_height;
   job.points = static_cast<uint64_t>(state.range(0));
   job.seed = 1;
   job.threads = thread_count(state.range(1));
@@ -98,15 +98,15 @@ void plain_loop(benchmark::State& state) {
   const unsigned threads = thread_count(state.range(1));
   std::vector<uint32_t> counts;
   for (auto _ : state) {
-    counts.assign(size_t{kWidth} * kHeight, 0);
+    counts.assign(size_t{grid_width} * grid_height, 0);
     if (threads == 1) {
-      plain_chaos_game(&maps, points, 2463534242u, kWidth, kHeight, counts.data());
+      plain_chaos_game(&maps, points, 2463534242u, grid_width, grid_height, counts.data());
     } else {
       std::vector<std::jthread> running;
       for (unsigned i = 0; i < threads; ++i) {
         const uint64_t share = points / threads + (i < points % threads ? 1 : 0);
         running.emplace_back([&, share, i] {
-          plain_chaos_game_shared(&maps, share, 2463534242u + 7919u * i, kWidth, kHeight,
+          plain_chaos_game_shared(&maps, share, 2463534242u + 7919u * i, grid_width, grid_height,
                                   counts.data());
         });
       }

@@ -95,9 +95,10 @@ TEST(DensityEngine, CountsALandingInThePixelItFallsInAndDropsTheOthers) {
     double x, y;
     int pixel;  // -1: off the 4 x 3 grid
   };
-  const Case cases[] = {{0, 0, 0},      {3.999, 2.999, 11}, {1.5, 2, 9},
-                        {4, 0, -1},     {0, 3, -1},         {-0.001, 1, -1},
-                        {1, -1e-6, -1}, {1e30, 1, -1},      {-1e30, -1e30, -1}};
+  const Case cases[] = {
+      {0, 0, 0},          {3.999, 2.999, 11}, {1.5, 2, 9},    {4, 0, -1},
+      {0, 3, -1},         {-0.001, 1, -1},    {1, -1e-6, -1}, {1e30, 1, -1},
+      {-1e30, -1e30, -1}, {1e300, 1, -1},     {1, -1e300, -1}};  // past a float's range
   for (const Case& c : cases) {
     DensityJob job;
     job.maps = {constant_map(c.x, c.y, 200)};

@@ -3,9 +3,11 @@
 // nothing is written, not even a temporary file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,21 @@ TEST(RenderRefusals, RefusesWhatTheDesignCannotBeRenderedWith) {
        {},
        ":1: design 'tree': its base map flattens the picture to a line, which only --method "
        "paint can draw"},
+      // The fixed points at -1e308 and 1e308: a span past the largest number.
+      {"wide {\n 0.5 0 0 0.5 -5e307 0 1\n 0.5 0 0 0.5 5e307 0 1\n}\n",
+       {"--method", "paint"},
+       ":1: design 'wide': its attractor is too large or too small to fit in a picture"},
+      // An exported design's numbers are the designer's floats.
+      {exported("1 0 0 1 1e39 350", "0.5 0 0 0.5 0 0 1\n"),
+       {},
+       ":2: the number '1e39' is beyond single precision, as the designer holds it"},
+      {exported("1 0 0 1 320 350", "0.5 0 0 0.5 0 0 1e39\n"),
+       {},
+       ":7: a number of this map is beyond single precision, as the designer holds it"},
+      {exported("1 0 0 1 320 350", "0.5 0 0 0.5 0 0 1e-50\n"),
+       {"--method", "paint"},
+       ":1: every probability of design 'tree' is zero in single precision, as the designer "
+       "holds it"},
   };
   for (const auto& [content, options, message] : cases) {
     RunFolder folder;
@@ -152,6 +169,50 @@ TEST(RenderRefusals, RefusesABadCommandLineWithTheUsage) {
     EXPECT_NE(run.err.find("\nusage: render FILE"), std::string::npos) << message;
     EXPECT_EQ(folder.names(), only_the_design) << message;
   }
+}
+
+// The picture is renamed into place at the end: over the design file, a FIFO or a device, which
+// it would replace.
+TEST(RenderRefusals, NeverPutsThePictureInPlaceOfTheDesignOrOfAFileThatIsNotRegular) {
+  const struct {
+    const char* output;
+    const char* reason;
+  } cases[] = {
+      {"design.ifs", "it is the design file being read"},
+      {"./design.ifs", "it is the design file being read"},
+      {"link.ifs", "it is the design file being read"},
+      {"hard.ifs", "it is the design file being read"},
+      {"fifo", "it is not a regular file"},
+  };
+  const std::string design = "a { 0.5 0 0 0.5 0 0 1 }\n";
+  const std::vector<std::string> names = {"design.ifs", "fifo", "hard.ifs", "link.ifs"};
+  for (const auto& [output, reason] : cases) {
+    RunFolder folder;
+    folder.write("design.ifs", design);
+    ASSERT_EQ(symlink("design.ifs", (folder / "link.ifs").c_str()), 0);
+    ASSERT_EQ(link((folder / "design.ifs").c_str(), (folder / "hard.ifs").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const ChildRun run = run_render(folder, {"design.ifs", "--output", output});
+    EXPECT_EQ(run.status, 2) << output;
+    const std::string expected = "render: cannot write " + (folder / output) + ": " + reason + "\n";
+    EXPECT_EQ(run.err.substr(0, expected.size()), expected);
+    EXPECT_EQ(file_text(folder / "design.ifs"), design) << output;
+    EXPECT_EQ(folder.names(), names) << output;
+  }
+}
+
+// A link to a picture is kept: the new picture replaces the file it names.
+TEST(RenderRefusals, WritesThroughALinkToThePicture) {
+  RunFolder folder;
+  folder.write("design.ifs", "a { 0.5 0 0 0.5 0 0 1 }\n");
+  folder.write("poster.png", "an older picture");
+  ASSERT_EQ(symlink("poster.png", (folder / "link.png").c_str()), 0);
+  const ChildRun run =
+      run_render(folder, {"design.ifs", "--size", "16x16", "--output", "link.png"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(file_text(folder / "poster.png").substr(1, 3), "PNG");
+  std::error_code failed;
+  EXPECT_EQ(std::filesystem::read_symlink(folder / "link.png", failed), "poster.png");
 }
 
 TEST(RenderRefusals, ListsTheNamesOfAFileWithSeveralDesigns) {

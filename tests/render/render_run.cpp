@@ -1,7 +1,6 @@
-// Child processes in a folder of their own, and PNG files read back.
+// Child processes in a folder of their own.
 #include "tests/render/render_run.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,20 +59,4 @@ std::string file_text(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-bool RgbPicture::lit(unsigned x, unsigned y) const {
-  const size_t i = (size_t{y} * width + x) * 3;
-  return rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0;
-}
-
-bool read_rgb_png(const std::string& path, RgbPicture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture.width = image.width;
-  picture.height = image.height;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
 }

@@ -32,11 +32,3 @@ ChildRun run_replay(const RunFolder& folder, const std::vector<std::string>& arg
 
 // The whole file, "" when it cannot be read.
 std::string file_text(const std::string& path);
-
-struct RgbPicture {
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> rgb;          // 3 bytes a pixel, row after row
-  bool lit(unsigned x, unsigned y) const;  // not black
-};
-
-bool read_rgb_png(const std::string& path, RgbPicture& picture);

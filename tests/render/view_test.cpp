@@ -98,6 +98,35 @@ TEST(RenderView, ShowsAForeignDesignWithYUp) {
   EXPECT_NEAR(static_cast<int>(box.right), 284, 1);
 }
 
+// However large or small the attractor, the maps seen in the picture are those of the same
+// design at a scale of 1: the view's determinant neither underflows nor overflows.
+TEST(RenderView, SeesTheMapsOfAnAttractorOfAnySizeAlike) {
+  const auto triangle = [](const std::string& size) {
+    return design_of("t {\n 0.5 0 0 0.5 0 0 1\n 0.5 0 0 0.5 " + size + " 0 1\n 0.5 0 0 0.5 0 " +
+                     size + " 1\n}\n");
+  };
+  const auto seen_maps = [](const IfsDesign& design) {
+    const ChaosMaps chaos = chaos_maps(design);
+    View view;
+    EXPECT_EQ(design_view(design, chaos, 1, 640, 480, view), "");
+    EXPECT_FALSE(is_flat(view));
+    std::vector<AffineMap> seen(chaos.maps.size());
+    for (size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(conjugate(chaos.maps[k], view, seen[k]));
+    return seen;
+  };
+  const std::vector<AffineMap> unit = seen_maps(triangle("1"));
+  for (const char* size : {"1e300", "1e-300"}) {
+    const std::vector<AffineMap> scaled = seen_maps(triangle(size));
+    ASSERT_EQ(scaled.size(), unit.size());
+    for (size_t k = 0; k < unit.size(); ++k) {
+      EXPECT_NEAR(scaled[k].a, unit[k].a, 1e-9) << size;
+      EXPECT_NEAR(scaled[k].d, unit[k].d, 1e-9) << size;
+      EXPECT_NEAR(scaled[k].e, unit[k].e, 1e-6) << size;
+      EXPECT_NEAR(scaled[k].f, unit[k].f, 1e-6) << size;
+    }
+  }
+}
+
 TEST(RenderView, ScalesTheDesignersScreenAndCentresIt) {
   DesignerLook look;
   look.base = {1, 0, 0, 1, 320, 350};

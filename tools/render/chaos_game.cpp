@@ -28,15 +28,12 @@ ChaosMaps chaos_maps(const IfsDesign& design) {
   for (const double weight : weights) {
     running += weight;
     const double scaled = std::round(running / total * two_to_32);
-    chaos.thresholds.push_back(scaled >= two_to_32 - 1 ? UINT32_MAX
-                                                       : static_cast<uint32_t>(scaled));
+    // Written so that NaN, too, takes the top.
+    chaos.thresholds.push_back(scaled < two_to_32 - 1 ? static_cast<uint32_t>(scaled) : UINT32_MAX);
   }
   return chaos;
 }
 
-namespace {
-
-// Both eigenvalues of the linear part inside the unit circle.
 bool contracts(const AffineMap& m) {
   const double half_trace = (m.a + m.d) / 2;
   const double det = m.a * m.d - m.b * m.c;
@@ -45,8 +42,6 @@ bool contracts(const AffineMap& m) {
   const double root = std::sqrt(discriminant);
   return std::fabs(half_trace) + root < 1;
 }
-
-}  // namespace
 
 std::optional<PlanePoint> attracting_fixed_point(const AffineMap& m) {
   if (!contracts(m)) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/render/ifs_reader.h"
+#include "tools/render/random_stream.h"
 
 struct PlanePoint {
   double x = 0;
@@ -42,6 +43,10 @@ inline size_t choose_map(const ChaosMaps& chaos, uint32_t r) {
   return last;
 }
 
+// Both eigenvalues of the map's linear part inside the unit circle: it draws
+// points in.
+bool contracts(const AffineMap& map);
+
 // The fixed point of a map that draws points in (both eigenvalues inside the
 // unit circle); it lies on the attractor of any design holding the map.
 std::optional<PlanePoint> attracting_fixed_point(const AffineMap& map);
@@ -54,18 +59,6 @@ PlanePoint start_point(const ChaosMaps& chaos);
 
 // Unplotted moves at the start of every stream.
 constexpr int warm_up_moves = 32;
-
-// splitmix64: a stream of 64-bit numbers from any 64-bit start.
-struct RandomStream {
-  uint64_t state = 0;
-
-  uint64_t next() {
-    uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-  }
-};
 
 // Stream number k of a seed, the same whichever thread runs it.
 RandomStream random_stream(uint64_t seed, uint64_t k);

@@ -20,24 +20,24 @@
 
 namespace {
 
-using density::kStreams;
+using density::streams_per_chunk;
 
 // The cut of the work, which fixes every random stream: it depends on nothing but the job.
-constexpr uint64_t kChunkPoints = uint64_t{1} << 20;
+constexpr uint64_t chunk_points = uint64_t{1} << 20;
 // Steps of a chunk's streams between two binnings (64 K hits, in L2) and looks at the cancel flag.
-constexpr uint32_t kWalkSteps = 1u << 12;
+constexpr uint32_t walk_steps = 1u << 12;
 // Hits a thread's buckets hold: the more, the more hits a tile takes while it is in the cache.
-// 4 bytes a hit, shared out among the threads.
-constexpr size_t kBucketBudget = size_t{64} << 20;
-constexpr size_t kMinBucketHits = size_t{1} << 20;
-constexpr size_t kMaxBucketHits = size_t{1} << 22;
-constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-constexpr auto kCancelPoll = std::chrono::milliseconds(20);
+// 4 bytes a hit, shared out among the threads, so that many threads do not take more memory.
+constexpr size_t bucket_budget_bytes = size_t{64} << 20;
+constexpr size_t min_bucket_hits = size_t{1} << 16;
+constexpr size_t max_bucket_hits = size_t{1} << 22;
+constexpr auto progress_interval = std::chrono::milliseconds(100);
+constexpr auto cancel_poll = std::chrono::milliseconds(20);
 
 density::WalkMaps walk_maps_of(const DensityJob& job) {
   density::WalkMaps maps = density::prepare_walk_maps(job.maps, job.width, job.height);
-  maps.start_x = static_cast<float>(job.start_x);
-  maps.start_y = static_cast<float>(job.start_y);
+  maps.start_x = density::walk_float(job.start_x);
+  maps.start_y = density::walk_float(job.start_y);
   return maps;
 }
 
@@ -45,7 +45,7 @@ void check_job(const DensityJob& job) {
   const auto refuse = [](const std::string& what) {
     throw std::invalid_argument("density job: " + what);
   };
-  if (job.maps.empty() || job.maps.size() > density::kMaxMaps) {
+  if (job.maps.empty() || job.maps.size() > density::max_walk_maps) {
     refuse("it needs 1 to 255 maps, not " + std::to_string(job.maps.size()));
   }
   for (size_t k = 0; k < job.maps.size(); ++k) {
@@ -119,17 +119,20 @@ void run_chunks(Run& run, Workspace& work) {
   for (;;) {
     const uint64_t chunk = run.next_chunk.fetch_add(1, std::memory_order_relaxed);
     if (chunk >= run.chunks) break;
-    uint64_t left = std::min(kChunkPoints, run.job.points - chunk * kChunkPoints);
+    uint64_t left = std::min(chunk_points, run.job.points - chunk * chunk_points);
     density::start_streams(run.maps, run.job.seed, chunk, streams);
     while (left > 0) {
       if (run.stopping()) return;
-      const uint64_t steps64 = std::min<uint64_t>(kWalkSteps, (left + kStreams - 1) / kStreams);
+      const uint64_t steps64 =
+          std::min<uint64_t>(walk_steps, (left + streams_per_chunk - 1) / streams_per_chunk);
       const uint32_t steps = static_cast<uint32_t>(steps64);
-      const uint64_t points = std::min<uint64_t>(left, steps64 * kStreams);
-      const unsigned plotting_in_last = static_cast<unsigned>(points - (steps64 - 1) * kStreams);
+      const uint64_t points = std::min<uint64_t>(left, steps64 * streams_per_chunk);
+      const unsigned plotting_in_last =
+          static_cast<unsigned>(points - (steps64 - 1) * streams_per_chunk);
       density::walk(run.maps, streams, steps, plotting_in_last, work.tiles.data(),
                     work.hits.data());
-      run.tiles.add(work.tiles.data(), work.hits.data(), size_t{steps} * kStreams, work.buckets);
+      run.tiles.add(work.tiles.data(), work.hits.data(), size_t{steps} * streams_per_chunk,
+                    work.buckets);
       left -= points;
       run.points_done.fetch_add(points, std::memory_order_relaxed);
     }
@@ -156,12 +159,12 @@ void watch(Run& run, unsigned workers) {
   auto last_report = std::chrono::steady_clock::now();
   std::unique_lock lock(run.finished_lock);
   while (
-      !run.finished_signal.wait_for(lock, kCancelPoll, [&] { return run.finished == workers; })) {
+      !run.finished_signal.wait_for(lock, cancel_poll, [&] { return run.finished == workers; })) {
     if (run.job.cancel != nullptr && run.job.cancel->load(std::memory_order_relaxed)) {
       run.stop.store(true, std::memory_order_relaxed);
     }
     const auto now = std::chrono::steady_clock::now();
-    if (run.job.progress && now - last_report >= kProgressInterval) {
+    if (run.job.progress && now - last_report >= progress_interval) {
       last_report = now;
       lock.unlock();
       run.job.progress(run.points_done.load(std::memory_order_relaxed));
@@ -192,15 +195,15 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   zero_fill(grid.counts, pixels);
   density::DensityTiles tiles(grid);
   Run run(job, tiles);
-  run.chunks = job.points / kChunkPoints + (job.points % kChunkPoints != 0 ? 1 : 0);
+  run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
   const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, run.chunks));
 
   std::vector<Workspace> work(workers);
   const size_t bucket_hits =
-      std::clamp(kBucketBudget / 4 / std::max(workers, 1u), kMinBucketHits, kMaxBucketHits);
+      std::clamp(bucket_budget_bytes / 4 / std::max(workers, 1u), min_bucket_hits, max_bucket_hits);
   for (unsigned i = 0; i < workers; ++i) {
-    work[i].tiles.resize(kWalkSteps * kStreams);
-    work[i].hits.resize(kWalkSteps * kStreams);
+    work[i].tiles.resize(walk_steps * streams_per_chunk);
+    work[i].hits.resize(walk_steps * streams_per_chunk);
     work[i].buckets = tiles.make_buckets(bucket_hits);
   }
   {

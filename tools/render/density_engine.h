@@ -1,9 +1,4 @@
 // The density engine: hit counts of the chaos game on a grid, on every core.
-//
-// Library `render_engine` (tools/render/CMakeLists.txt):
-//   add_library(render_engine STATIC density_engine.cpp density_walk.cpp density_tiles.cpp)
-//   target_include_directories(render_engine PUBLIC ${CMAKE_SOURCE_DIR})
-//   target_link_libraries(render_engine PUBLIC Threads::Threads)   (after find_package(Threads))
 #pragma once
 
 #include <atomic>

@@ -18,11 +18,11 @@ struct DensityGrid;
 
 namespace density {
 
-constexpr unsigned kTileShift = 16;  // 65536 pixels a tile: 256 KB of cells, at home in L2
-constexpr uint32_t kTilePixels = 1u << kTileShift;
-constexpr uint32_t kCellHit = 1u << 20;
-constexpr uint32_t kCellColorMask = kCellHit - 1;
-constexpr uint64_t kHitsPerWrap = 4096;
+constexpr unsigned tile_shift = 16;  // 65536 pixels a tile: 256 KB of cells, at home in L2
+constexpr uint32_t tile_pixels = 1u << tile_shift;
+constexpr uint32_t cell_hit = 1u << 20;
+constexpr uint32_t cell_color_mask = cell_hit - 1;
+constexpr uint64_t hits_per_wrap = 4096;
 
 struct PixelTotals {
   uint64_t hits = 0;
@@ -62,7 +62,7 @@ class DensityTiles {
   // Buckets for about `hits` hits in all, and at least a few cache lines a tile.
   TileBuckets make_buckets(size_t hits) const;
 
-  // Bins hits as walk() writes them (those with tile kOutside are skipped), counting the
+  // Bins hits as walk() writes them (those with tile outside_grid are skipped), counting the
   // buckets that fill up.
   void add(const uint32_t* tiles, const uint32_t* hits, size_t count, TileBuckets& buckets);
 

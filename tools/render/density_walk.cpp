@@ -47,6 +47,14 @@ template <class Vector, class T>
   std::memcpy(to, &v, sizeof v);
 }
 
+// The lanes of v where take is set become those of from.
+template <class Masks, class Vector, class T>
+[[gnu::always_inline]] inline void take_where(const Masks& take, const T* from, Vector& v) {
+  Vector taken;
+  load(taken, from);
+  v = take ? taken : v;
+}
+
 // The coefficients of the map each lane takes for its random word.
 template <unsigned W>
 struct Chosen {
@@ -60,8 +68,6 @@ template <unsigned W, unsigned Selector>
 [[gnu::always_inline]] inline void choose_by_thresholds(const WalkMaps& m,
                                                         const typename Lanes<W>::Words& r,
                                                         Chosen<W>& k) {
-  using Floats = typename Lanes<W>::Floats;
-  using Words = typename Lanes<W>::Words;
   using Masks = typename Lanes<W>::Masks;
   load(k.a, m.few[0].a.data());
   load(k.b, m.few[0].b.data());
@@ -73,22 +79,13 @@ template <unsigned W, unsigned Selector>
   for (unsigned j = 1; j < Selector; ++j) {
     const WalkMaps::Repeated& map = m.few[j];
     const Masks take = r >= m.threshold[j - 1];
-    Floats coefficient;
-    Words color;
-    load(coefficient, map.a.data());
-    k.a = take ? coefficient : k.a;
-    load(coefficient, map.b.data());
-    k.b = take ? coefficient : k.b;
-    load(coefficient, map.c.data());
-    k.c = take ? coefficient : k.c;
-    load(coefficient, map.d.data());
-    k.d = take ? coefficient : k.d;
-    load(coefficient, map.e.data());
-    k.e = take ? coefficient : k.e;
-    load(coefficient, map.f.data());
-    k.f = take ? coefficient : k.f;
-    load(color, map.color.data());
-    k.color = take ? color : k.color;
+    take_where(take, map.a.data(), k.a);
+    take_where(take, map.b.data(), k.b);
+    take_where(take, map.c.data(), k.c);
+    take_where(take, map.d.data(), k.d);
+    take_where(take, map.e.data(), k.e);
+    take_where(take, map.f.data(), k.f);
+    take_where(take, map.color.data(), k.color);
   }
 }
 
@@ -168,9 +165,9 @@ template <unsigned W, unsigned Selector, bool Plot>
       const Words row = Words(__builtin_convertvector(inside ? y : Floats{}, Masks));
       const Words pixel = row * m.grid_width + column;
       Words outside;
-      splat(outside, kOutside);
-      store(tiles + step * kStreams + first, inside ? pixel >> kTileShift : outside);
-      store(hits + step * kStreams + first, (pixel & (kTilePixels - 1)) << 8 | color);
+      splat(outside, outside_grid);
+      store(tiles + step * streams_per_chunk + first, inside ? pixel >> tile_shift : outside);
+      store(hits + step * streams_per_chunk + first, (pixel & (tile_pixels - 1)) << 8 | color);
     }
   }
   store(s.x.data() + first, x);
@@ -186,8 +183,8 @@ template <unsigned W, bool Plot>
 [[gnu::always_inline]] inline void move_streams(const WalkMaps& m, WalkStreams& s, uint32_t steps,
                                                 unsigned plotting_in_last, uint32_t* tiles,
                                                 uint32_t* hits) {
-  static_assert(kStreams % W == 0);
-  for (unsigned first = 0; first < kStreams; first += W) {
+  static_assert(streams_per_chunk % W == 0);
+  for (unsigned first = 0; first < streams_per_chunk; first += W) {
     switch (m.selector) {
       case 2:
         move_group<W, 2, Plot>(m, s, first, steps, plotting_in_last, tiles, hits);
@@ -239,12 +236,12 @@ WalkMaps prepare_walk_maps(const std::vector<DensityMap>& maps, uint32_t width, 
   m.selector = m.count <= 2 ? 2 : m.count <= 4 ? 4 : m.count <= 8 ? 8 : 256;
   for (unsigned i = 0; i < 256; ++i) {
     const DensityMap& map = maps[i < m.count ? i : m.count - 1];
-    m.a[i] = static_cast<float>(map.a);
-    m.b[i] = static_cast<float>(map.b);
-    m.c[i] = static_cast<float>(map.c);
-    m.d[i] = static_cast<float>(map.d);
-    m.e[i] = static_cast<float>(map.e);
-    m.f[i] = static_cast<float>(map.f);
+    m.a[i] = walk_float(map.a);
+    m.b[i] = walk_float(map.b);
+    m.c[i] = walk_float(map.c);
+    m.d[i] = walk_float(map.d);
+    m.e[i] = walk_float(map.e);
+    m.f[i] = walk_float(map.f);
     m.color[i] = map.color;
     m.threshold[i] = i + 1 < m.count ? map.threshold : 0xFFFFFFFFu;
   }
@@ -270,14 +267,14 @@ WalkMaps prepare_walk_maps(const std::vector<DensityMap>& maps, uint32_t width, 
 }
 
 void start_streams(const WalkMaps& maps, uint64_t seed, uint64_t chunk, WalkStreams& streams) {
-  for (uint32_t l = 0; l < kStreams; ++l) {
+  for (uint32_t l = 0; l < streams_per_chunk; ++l) {
     const std::array<uint32_t, 4> words = stream_state(seed, chunk, l);
     for (unsigned w = 0; w < 4; ++w) streams.random[w][l] = words[w];
     streams.x[l] = maps.start_x;
     streams.y[l] = maps.start_y;
     streams.color[l] = maps.color[0];
   }
-  move<false>(maps, streams, kWarmUpMoves, 0, nullptr, nullptr);
+  move<false>(maps, streams, walk_warm_up_moves, 0, nullptr, nullptr);
 }
 
 void walk(const WalkMaps& maps, WalkStreams& streams, uint32_t steps, unsigned plotting_in_last,

@@ -2,8 +2,6 @@
 // matrices and moves, the base part, aspect, colours and level count).
 #include "tools/render/faithful.h"
 
-#include <cmath>
-
 #include "common/rand.h"
 #include "designer/design.h"
 #include "designer/render.h"
@@ -12,13 +10,6 @@
 #include "screen/screen.h"
 
 namespace {
-
-bool all_finite(const std::array<float, 6>& numbers) {
-  for (const float n : numbers) {
-    if (!std::isfinite(n)) return false;
-  }
-  return true;
-}
 
 void load_design(const IfsDesign& file) {
   const DesignerLook& look = *file.look;
@@ -68,9 +59,6 @@ std::string faithful_problem(const IfsDesign& file) {
     return "--faithful: the designer holds at most 19 parts, and this design has " +
            std::to_string(file.maps.size());
   }
-  bool finite = all_finite(file.look->base) && std::isfinite(file.look->aspect);
-  for (const IfsMap& map : file.maps) finite = finite && all_finite(map.single);
-  if (!finite) return "--faithful: a number of the design is beyond single precision";
   return "";
 }
 

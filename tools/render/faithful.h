@@ -6,7 +6,8 @@
 #include "tools/render/ifs_reader.h"
 
 // Why the designer could not hold the design, or "" when it can: it needs
-// the '; arboria' lines, at most 19 parts and numbers that are floats.
+// the '; arboria' lines and at most 19 parts (the reader has made sure that
+// the numbers of such a design are finite floats).
 std::string faithful_problem(const IfsDesign& file);
 
 // Fills the designer's design from the file and paints it on a fresh

@@ -25,6 +25,10 @@ struct Number {
 
 enum class NumberRead { ok, not_a_number, not_finite };
 
+struct WholeRange {
+  int low = 0, high = 0;
+};
+
 // Out of range: overflow is not finite, underflow is as good as zero. strtod
 // tells them apart; it reads as from_chars does, the program never leaving
 // the "C" locale.
@@ -62,32 +66,31 @@ NumberRead read_number(std::string_view token, Number& number) {
   const NumberRead read = read_real(digits, number.value);
   if (read != NumberRead::ok) return read;
   // A double that is finite may still be beyond a float, which is then
-  // infinite; only the designer's own arithmetic needs the float.
+  // infinite: only exported designs, which hold the designer's floats, are
+  // refused for that.
   read_real(digits, number.single);
   return NumberRead::ok;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-struct LinePieces {
-  std::vector<std::string_view> tokens;
-  std::string_view comment;  // what follows the first ';'
-  bool has_comment = false;
-};
-
-LinePieces split_line(std::string_view line) {
-  LinePieces pieces;
+// Calls take(token) for each token of the line before its first ';', '{' and '}' being tokens of
+// their own wherever they stand, until take returns false; then returns false. Else returns true,
+// with comment set to what follows the ';' when there is one. Nothing is kept per token, so a
+// long line costs no more memory than a short one.
+template <typename Take>
+bool read_tokens(std::string_view line, std::optional<std::string_view>& comment,
+                 const Take& take) {
   size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
     if (is_blank(c)) {
       ++i;
     } else if (c == ';') {
-      pieces.comment = line.substr(i + 1);
-      pieces.has_comment = true;
-      break;
+      comment = line.substr(i + 1);
+      return true;
     } else if (c == '{' || c == '}') {
-      pieces.tokens.push_back(line.substr(i, 1));
+      if (!take(line.substr(i, 1))) return false;
       ++i;
     } else {
       const size_t start = i;
@@ -95,14 +98,23 @@ LinePieces split_line(std::string_view line) {
              line[i] != '}') {
         ++i;
       }
-      pieces.tokens.push_back(line.substr(start, i - start));
+      if (!take(line.substr(start, i - start))) return false;
     }
   }
-  return pieces;
+  return true;
 }
 
-std::vector<std::string_view> words_of(std::string_view text) {
-  std::vector<std::string_view> words;
+// The words of a comment: the first few, and how many there are in all.
+struct CommentWords {
+  std::vector<std::string_view> first;
+  size_t count = 0;
+};
+
+// The words of the longest `; arboria` line: 'arboria', its key and the palette's 48 numbers.
+constexpr size_t most_comment_words_kept = 2 + 3 * designer_palette_size;
+
+CommentWords words_of(std::string_view text) {
+  CommentWords words;
   size_t i = 0;
   while (i < text.size()) {
     if (is_blank(text[i])) {
@@ -111,7 +123,10 @@ std::vector<std::string_view> words_of(std::string_view text) {
     }
     const size_t start = i;
     while (i < text.size() && !is_blank(text[i])) ++i;
-    words.push_back(text.substr(start, i - start));
+    if (words.first.size() < most_comment_words_kept) {
+      words.first.push_back(text.substr(start, i - start));
+    }
+    ++words.count;
   }
   return words;
 }
@@ -121,7 +136,12 @@ bool is_three_dimensional_mark(std::string_view token) {
          (token[2] == 'd' || token[2] == 'D') && token[3] == ')';
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// A token as a message shows it: a long one is cut, so that the message stays one readable line.
+std::string quoted(std::string_view text) {
+  constexpr size_t longest_shown = 40;
+  if (text.size() <= longest_shown) return "'" + std::string(text) + "'";
+  return "'" + std::string(text.substr(0, longest_shown)) + "...'";
+}
 
 // Which `; arboria` lines a design has had, for the check at its end.
 struct LookLines {
@@ -142,12 +162,12 @@ class IfsReader {
         return fail(line_number_, "a control character (code " + std::to_string(code) + ")");
       }
     }
-    const LinePieces pieces = split_line(line);
-    for (const std::string_view token : pieces.tokens) {
-      if (!read_token(token)) return false;
+    std::optional<std::string_view> comment;
+    if (!read_tokens(line, comment, [this](std::string_view token) { return read_token(token); })) {
+      return false;
     }
     if (state_ == State::inside && !finish_numbers()) return false;
-    if (state_ == State::inside && pieces.has_comment) return read_comment(pieces.comment);
+    if (state_ == State::inside && comment) return read_comment(*comment);
     return true;
   }
 
@@ -228,7 +248,9 @@ class IfsReader {
     Number number;
     switch (read_number(token, number)) {
       case NumberRead::ok:
-        numbers_.push_back(number);
+        // Past the 13 of a three-dimensional map, a line's numbers are only counted.
+        if (numbers_.size() <= three_dimensional_numbers) numbers_.push_back(number);
+        ++numbers_on_line_;
         return true;
       case NumberRead::not_finite:
         return fail(line_number_, "the number " + quoted(token) + " is not finite");
@@ -240,8 +262,9 @@ class IfsReader {
 
   // The numbers of one line inside a design make one map.
   bool finish_numbers() {
-    if (numbers_.empty()) return true;
-    const size_t count = numbers_.size();
+    if (numbers_on_line_ == 0) return true;
+    const size_t count = numbers_on_line_;
+    numbers_on_line_ = 0;
     std::vector<Number> numbers;
     numbers.swap(numbers_);
     if (count == three_dimensional_numbers) {
@@ -317,32 +340,60 @@ class IfsReader {
                                            " give no colours for part " + std::to_string(part + 1));
       }
     }
+    return check_designer_floats();
+  }
+
+  // An exported design's maps are the designer's floats, and are used as such: each must be
+  // finite as a float, and some probability above zero as a float.
+  bool check_designer_floats() {
+    const IfsDesign& design = designs_.back();
+    bool chosen = false;
+    for (const IfsMap& map : design.maps) {
+      bool finite = std::isfinite(map.single_probability);
+      for (const float n : map.single) finite = finite && std::isfinite(n);
+      if (!finite) {
+        return fail(map.line,
+                    "a number of this map is beyond single precision, as the "
+                    "designer holds it");
+      }
+      chosen = chosen || map.single_probability > 0;
+    }
+    if (!chosen) {
+      return fail(design.line, "every probability of design " + quoted(design.name) +
+                                   " is zero in single precision, as the designer holds it");
+    }
     return true;
   }
 
-  // Reads count numbers after the key; whole ones from low to high when asked.
-  bool read_values(const std::vector<std::string_view>& words, size_t count,
-                   std::vector<Number>& out, bool whole, int low, int high) {
-    const std::string key(words[1]);
-    if (words.size() - 2 != count) {
+  // Reads count numbers after the key: whole ones from whole->low to whole->high, or else the
+  // designer's floats, which must be finite as floats.
+  bool read_values(const CommentWords& words, size_t count, std::vector<Number>& out,
+                   std::optional<WholeRange> whole = std::nullopt) {
+    const std::string key(words.first[1]);
+    if (words.count - 2 != count) {
       return fail(line_number_, "'; arboria " + key + "' needs " + std::to_string(count) +
                                     (count == 1 ? " number" : " numbers") + ", not " +
-                                    std::to_string(words.size() - 2));
+                                    std::to_string(words.count - 2));
     }
-    for (size_t i = 2; i < words.size(); ++i) {
+    for (size_t i = 2; i < words.first.size(); ++i) {
       Number number;
-      const NumberRead read = read_number(words[i], number);
+      const NumberRead read = read_number(words.first[i], number);
       if (read == NumberRead::not_a_number) {
-        return fail(line_number_, quoted(words[i]) + " is not a number");
+        return fail(line_number_, quoted(words.first[i]) + " is not a number");
       }
       if (read == NumberRead::not_finite) {
-        return fail(line_number_, "the number " + quoted(words[i]) + " is not finite");
+        return fail(line_number_, "the number " + quoted(words.first[i]) + " is not finite");
       }
-      if (whole &&
-          (number.value != std::floor(number.value) || number.value < low || number.value > high)) {
+      if (!whole && !std::isfinite(number.single)) {
+        return fail(line_number_, "the number " + quoted(words.first[i]) +
+                                      " is beyond single precision, as the designer holds it");
+      }
+      if (whole && (number.value != std::floor(number.value) || number.value < whole->low ||
+                    number.value > whole->high)) {
         return fail(line_number_, "'; arboria " + key + "' takes whole numbers from " +
-                                      std::to_string(low) + " to " + std::to_string(high) +
-                                      ", not " + quoted(words[i]));
+                                      std::to_string(whole->low) + " to " +
+                                      std::to_string(whole->high) + ", not " +
+                                      quoted(words.first[i]));
       }
       out.push_back(number);
     }
@@ -359,33 +410,34 @@ class IfsReader {
   }
 
   bool read_comment(std::string_view comment) {
-    const std::vector<std::string_view> words = words_of(comment);
-    if (words.size() < 2 || words[0] != "arboria") return true;  // a comment like any other
+    const CommentWords words = words_of(comment);
+    if (words.count < 2 || words.first[0] != "arboria") return true;  // a comment like any other
     IfsDesign& design = designs_.back();
     if (!design.look) design.look.emplace();
     if (look_lines_.first == 0) look_lines_.first = line_number_;
     DesignerLook& look = *design.look;
-    const std::string key(words[1]);
+    const std::string key(words.first[1]);
     std::vector<Number> values;
     if (key == "base") {
-      if (!note_line(look_lines_.base, key) || !read_values(words, 6, values, false, 0, 0)) {
+      if (!note_line(look_lines_.base, key) || !read_values(words, 6, values)) {
         return false;
       }
       for (size_t i = 0; i < 6; ++i) look.base[i] = values[i].single;
     } else if (key == "aspect") {
-      if (!note_line(look_lines_.aspect, key) || !read_values(words, 1, values, false, 0, 0)) {
+      if (!note_line(look_lines_.aspect, key) || !read_values(words, 1, values)) {
         return false;
       }
       look.aspect = values[0].single;
     } else if (key == "levels") {
       if (!note_line(look_lines_.levels, key) ||
-          !read_values(words, 1, values, true, 1, max_level_count)) {
+          !read_values(words, 1, values, WholeRange{1, max_level_count})) {
         return false;
       }
       look.level_count = static_cast<int>(values[0].value);
     } else if (key == "palette") {
       if (!note_line(look_lines_.palette, key) ||
-          !read_values(words, 3 * designer_palette_size, values, true, 0, max_palette_component)) {
+          !read_values(words, 3 * designer_palette_size, values,
+                       WholeRange{0, max_palette_component})) {
         return false;
       }
       for (size_t i = 0; i < values.size(); ++i) {
@@ -397,17 +449,17 @@ class IfsReader {
     return true;  // other keys, such as the seed polygon's points, are not needed here
   }
 
-  bool read_colors(const std::vector<std::string_view>& words, DesignerLook& look) {
+  bool read_colors(const CommentWords& words, DesignerLook& look) {
     std::vector<Number> values;
-    if (!read_values(words, 1 + designer_color_levels, values, true, 0,
-                     static_cast<int>(max_ifs_maps))) {
+    if (!read_values(words, 1 + designer_color_levels, values,
+                     WholeRange{0, static_cast<int>(max_ifs_maps)})) {
       return false;
     }
     const auto part = static_cast<size_t>(values[0].value);
     if (part == 0) return fail(line_number_, "'; arboria colors' counts parts from 1");
     for (size_t i = 1; i < values.size(); ++i) {
       if (values[i].value > max_palette_index) {
-        return fail(line_number_, "palette index " + quoted(words[i + 1]) +
+        return fail(line_number_, "palette index " + quoted(words.first[i + 1]) +
                                       " is beyond 15 in '; arboria colors'");
       }
     }
@@ -426,7 +478,8 @@ class IfsReader {
   State state_ = State::outside;
   int line_number_ = 0;
   int brace_line_ = 0;
-  std::vector<Number> numbers_;                      // of the line being read
+  std::vector<Number> numbers_;                      // the first numbers of the line being read
+  size_t numbers_on_line_ = 0;                       // and how many it has
   std::unordered_map<std::string, int> name_lines_;  // where each design's name stands
   LookLines look_lines_;
 };

@@ -1,8 +1,6 @@
 // render FILE [--name NAME] [--size WxH] [--points N] [--method density|paint] [--seed S]
 //        [--threads T] [--output FILE] [--faithful]
 // Renders one design of an IFS file as a PNG picture: a tool beside replay.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "screen/png_writer.h"
 #include "tools/render/chaos_game.h"
 #include "tools/render/density_engine.h"
+#include "tools/render/design_file.h"
 #include "tools/render/faithful.h"
 #include "tools/render/ifs_reader.h"
 #include "tools/render/output_file.h"
@@ -35,8 +34,8 @@
 
 namespace {
 
-// Larger than any design file: one beyond it is refused unread.
-constexpr off_t file_limit = off_t{64} * 1024 * 1024;
+// Of a file's designs, when none has the name asked for.
+constexpr size_t most_names_shown = 10;
 
 // "render: FILE:LINE: message", or without the line when it is 0.
 int refuse_design(const CommandLine& line, const char* file, int where,
@@ -44,31 +43,6 @@ int refuse_design(const CommandLine& line, const char* file, int where,
   const std::string at = where > 0 ? ":" + std::to_string(where) : "";
   std::fprintf(stderr, "%s: %s%s: %s\n", line.name.c_str(), file, at.c_str(), message.c_str());
   return 1;
-}
-
-// The whole file; nothing when it is read, else the status to end with.
-std::optional<int> read_file_text(const CommandLine& line, const char* path, std::string& text) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  std::string reason = fd < 0 ? std::strerror(errno) : "";
-  struct stat status {};
-  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) reason = std::strerror(EISDIR);
-  if (fd >= 0 && reason.empty()) {
-    char piece[64 * 1024];
-    for (;;) {
-      const ssize_t n = read(fd, piece, sizeof piece);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) reason = std::strerror(errno);
-      if (n <= 0) break;
-      text.append(piece, static_cast<size_t>(n));
-      if (static_cast<off_t>(text.size()) > file_limit) {
-        reason = "larger than 64 MiB";
-        break;
-      }
-    }
-  }
-  if (fd >= 0) close(fd);
-  if (reason.empty()) return std::nullopt;
-  return refuse_command_line(line, std::string("cannot read ") + path + ": " + reason);
 }
 
 // The design asked for; nothing when there is one, else the status to end
@@ -83,7 +57,10 @@ std::optional<int> choose_design(const CommandLine& line, const RenderRequest& r
       }
     }
     std::string names;
-    for (const IfsDesign& design : designs) names += (names.empty() ? "" : ", ") + design.name;
+    for (size_t i = 0; i < designs.size() && i < most_names_shown; ++i) {
+      names += (i == 0 ? "" : ", ") + designs[i].name;
+    }
+    if (designs.size() > most_names_shown) names += ", ...";
     return refuse_design(
         line, request.file, 0,
         std::string("no design named '") + request.name + "' (it holds " + names + ")");
@@ -123,18 +100,22 @@ std::string density_job(const IfsDesign& design, Plan& plan) {
        {&grid_view.a, &grid_view.b, &grid_view.c, &grid_view.d, &grid_view.e, &grid_view.f}) {
     *n *= s.factor;
   }
+  if (is_flat(grid_view)) {
+    return "its base map flattens the picture to a line, which only --method paint can draw";
+  }
   for (size_t k = 0; k < plan.chaos.maps.size(); ++k) {
     AffineMap seen;
     if (!conjugate(plan.chaos.maps[k], grid_view, seen)) {
-      return "its base map flattens the picture to a line, which only --method paint can draw";
+      return "map " + std::to_string(plan.chaos.source[k] + 1) +
+             ", seen in the picture, is beyond any number: only --method paint can draw it";
     }
     plan.job.maps.push_back({seen.a, seen.b, seen.c, seen.d, seen.e, seen.f,
                              plan.chaos.thresholds[k],
                              ramp_place(plan.chaos.source[k], design.maps.size())});
   }
-  const PlanePoint start = start_point(plan.chaos);
-  plan.job.start_x = grid_view.a * start.x + grid_view.b * start.y + grid_view.e;
-  plan.job.start_y = grid_view.c * start.x + grid_view.d * start.y + grid_view.f;
+  const PlanePoint start = grid_view.apply(start_point(plan.chaos));
+  plan.job.start_x = start.x;
+  plan.job.start_y = start.y;
   plan.job.width = s.width * s.factor;
   plan.job.height = s.height * s.factor;
   plan.job.points = s.points;
@@ -215,13 +196,13 @@ int render(const CommandLine& line, const IfsDesign& design, const RenderRequest
     std::fprintf(stderr, "%s: %s\n", line.name.c_str(), failure.what());
     return 1;
   }
+  const int reason = errno != 0 ? errno : EIO;  // of a failed write, before anything else is done
   progress.finish();
   if (result == PngWrite::stopped || stop_requested.load()) {
     discard_output_file(output);
     return 128 + stop_signal();
   }
   if (result == PngWrite::failed) {
-    const int reason = errno != 0 ? errno : EIO;
     discard_output_file(output);
     std::fprintf(stderr, "%s: %s\n", line.name.c_str(),
                  output_failure(output.path, reason).c_str());
@@ -254,13 +235,19 @@ int main(int argc, char** argv) {
   RenderRequest request;
   if (const auto status = read_render_command_line(line, request)) return *status;
 
-  std::string text;
-  if (const auto status = read_file_text(line, request.file, text)) return *status;
+  DesignFile file;
+  if (const std::string reason = read_design_file(request.file, file); !reason.empty()) {
+    return refuse_command_line(line, std::string("cannot read ") + request.file + ": " + reason);
+  }
   std::vector<IfsDesign> designs;
   IfsError error;
-  if (!read_ifs(text, designs, error)) {
-    return refuse_design(line, request.file, error.line, error.message);
+  bool read = false;
+  try {
+    read = read_ifs(file.text, designs, error);
+  } catch (const std::bad_alloc&) {  // a file of millions of designs
+    error = {0, "not enough memory to hold its designs"};
   }
+  if (!read) return refuse_design(line, request.file, error.line, error.message);
   const IfsDesign* design = nullptr;
   if (const auto status = choose_design(line, request, designs, design)) return *status;
 
@@ -274,8 +261,8 @@ int main(int argc, char** argv) {
   catch_stop_signals();
   OutputFile output;
   const std::string path = request.output != nullptr ? request.output : default_output(*design);
-  if (!open_output_file(path, output)) {
-    return refuse_command_line(line, output_failure(path, errno));
+  if (const std::string problem = open_output_file(path, file.identity, output); !problem.empty()) {
+    return refuse_command_line(line, problem);
   }
   return render(line, *design, request, plan, output);
 }

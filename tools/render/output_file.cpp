@@ -27,32 +27,40 @@ std::string temp_name(const std::string& path, int attempt) {
 
 }  // namespace
 
-bool open_output_file(const std::string& path, OutputFile& output) {
+std::string open_output_file(const std::string& path, const FileIdentity& design_file,
+                             OutputFile& output) {
+  if (path.empty() || path.back() == '/') return output_failure(path, EISDIR);
+  std::string target = path;
   struct stat status {};
-  if (path.empty() || path.back() == '/' ||
-      (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
-    errno = EISDIR;
-    return false;
+  if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    std::error_code failed;
+    target = std::filesystem::canonical(path, failed).string();
+    if (failed) return output_failure(path, failed.value());
   }
-  output.path = path;
+  if (stat(target.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return output_failure(path, EISDIR);
+    if (!S_ISREG(status.st_mode)) return output_failure(path, "it is not a regular file");
+    if (status.st_dev == design_file.device && status.st_ino == design_file.inode) {
+      return output_failure(path, "it is the design file being read");
+    }
+  }
+  output.path = target;
   for (int attempt = 0; attempt < name_attempts; ++attempt) {
-    const std::string temp = temp_name(path, attempt);
+    const std::string temp = temp_name(target, attempt);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return false;
+    if (fd < 0) return output_failure(path, errno);
     output.file = fdopen(fd, "wb");
     if (output.file == nullptr) {
       const int reason = errno;
       close(fd);
       unlink(temp.c_str());
-      errno = reason;
-      return false;
+      return output_failure(path, reason);
     }
     output.temp_path = temp;
-    return true;
+    return "";
   }
-  errno = EEXIST;
-  return false;
+  return output_failure(path, EEXIST);
 }
 
 bool commit_output_file(OutputFile& output) {
@@ -88,8 +96,12 @@ void discard_output_file(OutputFile& output) {
   errno = reason;
 }
 
-std::string output_failure(const std::string& path, int error) {
+std::string output_failure(const std::string& path, const std::string& reason) {
   std::error_code failed;
   const std::filesystem::path whole = std::filesystem::absolute(path, failed);
-  return "cannot write " + (failed ? path : whole.string()) + ": " + std::strerror(error);
+  return "cannot write " + (failed ? path : whole.string()) + ": " + reason;
+}
+
+std::string output_failure(const std::string& path, int error) {
+  return output_failure(path, std::string(std::strerror(error)));
 }

@@ -4,12 +4,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr auto show_after = std::chrono::seconds(1);
 constexpr auto redraw_interval = std::chrono::milliseconds(100);
 constexpr int bar_width = 30;
+
+// "1:05" for 65 seconds, "2:03:04" past an hour.
+std::string time_left_text(double seconds) {
+  constexpr double longest = 1e9;  // keeps the conversion defined
+  const auto whole =
+      static_cast<long long>(std::ceil(seconds < longest ? std::max(seconds, 0.0) : longest));
+  char text[32];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -49,18 +65,4 @@ void ProgressBar::finish() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
   shown_ = false;
-}
-
-std::string time_left_text(double seconds) {
-  constexpr double longest = 1e9;  // keeps the conversion defined
-  const auto whole =
-      static_cast<long long>(std::ceil(seconds < longest ? std::max(seconds, 0.0) : longest));
-  char text[32];
-  if (whole >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                  whole % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-  }
-  return text;
 }

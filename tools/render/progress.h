@@ -3,7 +3,6 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <string>
 
 class ProgressBar {
  public:
@@ -30,6 +29,3 @@ class ProgressBar {
   const char* label_ = "";
   uint64_t total_ = 0;
 };
-
-// "1:05" for 65 seconds, "2:03:04" past an hour.
-std::string time_left_text(double seconds);

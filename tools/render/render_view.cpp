@@ -82,22 +82,53 @@ std::string design_view(const IfsDesign& design, const ChaosMaps& chaos, uint64_
     view = designer_view(*design.look, width, height);
     return "";
   }
+  constexpr const char* out_of_range =
+      "its attractor is too large or too small to fit in a picture";
   const std::optional<Bounds> bounds = attractor_bounds(chaos, seed);
-  if (!bounds) return "its points run off to infinity: some map does not shrink the plane";
+  if (!bounds) {
+    const bool all_contract = std::all_of(chaos.maps.begin(), chaos.maps.end(), contracts);
+    // Every map shrinks the plane: the points only ran past the largest number.
+    if (all_contract) return out_of_range;
+    return "its points run off to infinity: some map does not shrink the plane";
+  }
   view = fitted_view(*bounds, width, height);
-  if (!is_finite(view)) return "its attractor is too large or too small to fit in a picture";
+  // A span past the largest number gives a scale of 0.
+  if (!is_finite(view) || !(view.a > 0)) return out_of_range;
   return "";
 }
 
+namespace {
+
+// The inverse of a view that is not flat. Its linear part is first scaled by the power of two
+// nearest below its largest entry, which is exact, so that the determinant of a view of any scale
+// neither underflows nor overflows; in between, the result is that of the plain formula.
+std::optional<AffineMap> inverse(const View& view) {
+  const double largest =
+      std::max({std::fabs(view.a), std::fabs(view.b), std::fabs(view.c), std::fabs(view.d)});
+  if (!(largest > 0) || !std::isfinite(largest)) return std::nullopt;
+  const int exponent = std::ilogb(largest);
+  const double a = std::scalbn(view.a, -exponent), b = std::scalbn(view.b, -exponent);
+  const double c = std::scalbn(view.c, -exponent), d = std::scalbn(view.d, -exponent);
+  const double det = a * d - b * c;
+  if (det == 0 || !std::isfinite(det)) return std::nullopt;
+  const auto unscaled = [exponent](double n) { return std::scalbn(n, -exponent); };
+  const AffineMap result{unscaled(d / det),
+                         unscaled(-b / det),
+                         unscaled(-c / det),
+                         unscaled(a / det),
+                         unscaled((b * view.f - d * view.e) / det),
+                         unscaled((c * view.e - a * view.f) / det)};
+  if (!is_finite(result)) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+bool is_flat(const View& view) { return !inverse(view).has_value(); }
+
 bool conjugate(const AffineMap& map, const View& view, AffineMap& seen) {
-  const double det = view.a * view.d - view.b * view.c;
-  if (det == 0 || !std::isfinite(det)) return false;
-  const AffineMap inverse{view.d / det,
-                          -view.b / det,
-                          -view.c / det,
-                          view.a / det,
-                          (view.b * view.f - view.d * view.e) / det,
-                          (view.c * view.e - view.a * view.f) / det};
-  seen = compose(view, compose(map, inverse));
+  const std::optional<AffineMap> back = inverse(view);
+  if (!back) return false;
+  seen = compose(view, compose(map, *back));
   return is_finite(seen);
 }

@@ -37,6 +37,9 @@ View fitted_view(const Bounds& bounds, uint32_t width, uint32_t height);
 std::string design_view(const IfsDesign& design, const ChaosMaps& chaos, uint64_t seed,
                         uint32_t width, uint32_t height, View& view);
 
+// Whether the view squashes the plane onto a line or a point, so that it has no inverse.
+bool is_flat(const View& view);
+
 // The same map seen through the view: view . map . view^-1. False when the
-// view is flat (no inverse) or the result is not finite.
+// view is flat or the result is not finite.
 bool conjugate(const AffineMap& map, const View& view, AffineMap& seen);

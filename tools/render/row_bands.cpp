@@ -11,6 +11,24 @@
 namespace {
 
 constexpr uint32_t rows_per_thread = 8;
+// A band of a narrow picture still holds this many pixels, so that threads are started for a
+// fair share of work; a band of a wide one at most the larger number, whatever the threads.
+constexpr uint64_t least_band_pixels = uint64_t{1} << 20;
+constexpr uint64_t most_band_pixels = uint64_t{1} << 23;
+
+// Threads past the processor's cores only add their start to every band.
+unsigned band_threads(unsigned asked) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp(asked, 1u, cores);
+}
+
+uint32_t band_rows(uint32_t width, uint32_t height, unsigned threads) {
+  const uint64_t row_pixels = std::max(width, 1u);
+  const uint64_t wanted =
+      std::max(uint64_t{threads} * rows_per_thread, least_band_pixels / row_pixels);
+  const uint64_t most = std::max<uint64_t>(1, most_band_pixels / row_pixels);
+  return static_cast<uint32_t>(std::min({wanted, most, uint64_t{height}}));
+}
 
 }  // namespace
 
@@ -18,9 +36,9 @@ RowBands::RowBands(uint32_t width, uint32_t height, unsigned threads,
                    std::function<void(uint32_t y, uint8_t* row)> fill)
     : width_(width),
       height_(height),
-      threads_(std::max(1u, threads)),
+      threads_(band_threads(threads)),
       fill_(std::move(fill)),
-      band_rows_(std::min(height, threads_ * rows_per_thread)),
+      band_rows_(band_rows(width, height, threads_)),
       band_(size_t{band_rows_} * width * 3) {}
 
 const uint8_t* RowBands::row(uint32_t y) {

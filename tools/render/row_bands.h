@@ -9,7 +9,7 @@
 class RowBands {
  public:
   // fill(y, row) puts row y's 3 * width bytes into row; it is called from
-  // several threads at once, for different rows.
+  // up to threads threads (no more than the cores) at once, for different rows.
   RowBands(uint32_t width, uint32_t height, unsigned threads,
            std::function<void(uint32_t y, uint8_t* row)> fill);
 

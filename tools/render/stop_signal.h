@@ -3,7 +3,8 @@
 #pragma once
 #include <atomic>
 
-// Installs the handlers; from then on the signals set stop_requested.
+// Installs the handlers; from then on the signals set stop_requested. A
+// signal that was ignored when the program started is left ignored.
 void catch_stop_signals();
 
 // Raised by either signal.

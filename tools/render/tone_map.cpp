@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t brightness_table_size = 1u << 16;
+constexpr uint64_t brightness_table_size = uint64_t{1} << 16;
 
 float brightness(const ToneMap& tone, uint32_t count) {
   if (count < tone.brightness_table.size()) return tone.brightness_table[count];
@@ -25,8 +25,9 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   uint32_t max_count = 0;
   for (const uint32_t count : grid.counts) max_count = std::max(max_count, count);
   tone.log_max = std::log1p(static_cast<double>(max_count));
-  const uint32_t table_size = std::min(brightness_table_size, max_count + 1u);
-  tone.brightness_table.resize(max_count == 0 ? 1 : table_size, 0.0f);
+  // A count for each entry from 0 to max_count (a table of one when nothing was hit).
+  const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);
+  tone.brightness_table.resize(table_size, 0.0f);
   for (uint32_t count = 1; count < tone.brightness_table.size(); ++count) {
     tone.brightness_table[count] = static_cast<float>(
         std::pow(std::log1p(static_cast<double>(count)) / tone.log_max, 1 / tone_gamma));

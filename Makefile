@@ -7,7 +7,7 @@ WERROR = $(if $(filter true,$(CI)),-DARBORIA_WERROR=ON,)
 # The build's own make runs on its own, without this make's directory messages.
 BUILD_TOOL = env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS
 
-.PHONY: all run test sanitize bench package install clean
+.PHONY: all run test sanitize bench web bench-web package install clean
 
 all: test
 
@@ -39,6 +39,22 @@ bench:
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
 	@for b in build/bin/bench_*; do "$$b" || exit 1; done
 
+# The site in build-web/, built with Emscripten; serve it with
+# python3 -m http.server -d build-web. Emscripten's JS optimizer finds its
+# acorn among Debian's node modules.
+WEB_TOOL = $(BUILD_TOOL) NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/deps.sh web
+	@$(WEB_TOOL) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_TOOL) cmake --build build-web -j $(JOBS)
+
+# The Draw of the largest design in headless Chromium against the native replay.
+bench-web: web
+	@scripts/deps.sh run
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
+	@$(BUILD_TOOL) cmake --build build --target replay -j $(JOBS)
+	@bench/web/run_draw_bench.sh build-web build/bin/replay build/web-test
+
 # build-package/arboria_VERSION_ARCH.deb, from a release build without tests.
 package:
 	@scripts/deps.sh package
@@ -53,4 +69,4 @@ install:
 	@cmake --install build --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf build build-sanitize build-package
+	rm -rf build build-sanitize build-package build-web

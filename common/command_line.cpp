@@ -72,7 +72,8 @@ std::string bad_option_message(const CommandLine& line) {
     return entry.name != nullptr && !prefix.empty() &&
            std::strncmp(entry.name, prefix.c_str(), prefix.size()) == 0;
   };
-  const auto matches = std::ranges::count_if(line.long_options, is_completion);
+  const auto matches =
+      std::count_if(line.long_options.begin(), line.long_options.end(), is_completion);
   return (matches > 1 ? "ambiguous option '" : "unknown option '") + typed + "'";
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh [run|test|bench|package]...   (no target: run)
+# Usage: scripts/deps.sh [run|test|bench|package|web]...   (no target: run)
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -euo pipefail
 
@@ -15,6 +15,8 @@ test=("${run[@]}" libgtest-dev xvfb xdotool x11-xserver-utils evilwm imagemagick
       lintian gnuplot-nox)
 bench=("${run[@]}" libbenchmark-dev)
 package=("${run[@]}" dpkg-dev)
+# To build the site (Emscripten; its JS optimizer runs on node) and test it in headless Chromium.
+web=(cmake make emscripten nodejs chromium)
 
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(run)
@@ -25,7 +27,11 @@ for target in "${targets[@]}"; do
     test) packages+=("${test[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     package) packages+=("${package[@]}") ;;
-    *) echo "deps.sh: unknown target '$target' (run, test, bench or package)" >&2; exit 2 ;;
+    web)
+      packages+=("${web[@]}")
+      # Some builds of nodejs bring npm with them; Debian's has it apart.
+      command -v npm >/dev/null || packages+=(npm) ;;
+    *) echo "deps.sh: unknown target '$target' (run, test, bench, package or web)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,95 @@
+// The Draw of the largest design (19 parts, 19 vertices) in headless
+// Chromium, shown as it grows, against the same Draw in the native headless
+// replay, measured in turns in the same run; and how soon the designer's
+// first screen shows.
+// Usage: node draw_bench.js SITE_FOLDER REPLAY KEYS_FILE PUPPETEER_FOLDER [RUNS]
+// (run_draw_bench.sh runs it, after installing puppeteer-core)
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const testSupport = path.join(__dirname, '..', '..', 'tests', 'web');
+const { findChromium, startBrowser } = require(path.join(testSupport, 'browser.js'));
+const { key, pressAndWait, openNewDesign, openKeptSession } = require(path.join(testSupport, 'page_driver.js'));
+const { serveSite } = require(path.join(testSupport, 'static_site.js'));
+
+const [folder, replay, keysFile, puppeteerFolder, runsText] = process.argv.slice(2);
+const runs = Number(runsText || 7);
+
+// The keys file ends with the Draw.
+const keys = fs.readFileSync(keysFile, 'utf8');
+const designKeys = keys.replace(/d\s*$/, '');
+if (designKeys === keys) throw new Error(`${keysFile} does not end with d (Draw)`);
+
+// Native: replay with the whole file, less replay without the Draw.
+function nativeDrawMs(withoutDraw) {
+  const time = (file) => {
+    const start = process.hrtime.bigint();
+    execFileSync(replay, ['designer', '--keys-file', file], { stdio: 'ignore' });
+    return Number(process.hrtime.bigint() - start) / 1e6;
+  };
+  return time(keysFile) - time(withoutDraw);
+}
+
+// As the page measures it, from the key to the wait after the picture; and
+// how often the canvas showed the Draw meanwhile.
+async function webDraw(page) {
+  const shows = await page.evaluate(() => window.arboria.shows);
+  await pressAndWait(page, key('KeyD'));
+  const draw = await page.evaluate(() => ({ ms: window.arboria.lastWorkMs, shows: window.arboria.shows }));
+  await pressAndWait(page, key('KeyX'));  // back to the editing screen
+  return { ms: draw.ms, perSecond: ((draw.shows - shows - 1) * 1000) / draw.ms };
+}
+
+const seconds = (ms) => (ms / 1000).toFixed(3) + ' s';
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function main() {
+  const chromium = findChromium();
+  if (chromium === null) throw new Error('no chromium (scripts/deps.sh web installs it)');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'arboria-web-bench-'));
+  const withoutDraw = path.join(scratch, 'design.keys');
+  fs.writeFileSync(withoutDraw, designKeys);
+  const puppeteer = require(path.resolve(puppeteerFolder, 'node_modules', 'puppeteer-core'));
+  const server = await serveSite(folder);
+  const chrome = await startBrowser(puppeteer, chromium);
+  try {
+    const page = await chrome.browser.newPage();
+    await page.setViewport({ width: 1400, height: 1100 });  // the canvas at twice its size
+    await openNewDesign(page, server.url);
+    const firstScreenMs = await page.evaluate(() => window.arboria.firstWaitMs);
+    await openKeptSession(page, server.url, designKeys);
+    await webDraw(page);  // the browser compiles the hot code fully after a while
+    // In turns, so that both meet the same load on the machine.
+    const native = [];
+    const web = [];
+    const shown = [];
+    for (let i = 0; i < runs; i++) {
+      native.push(nativeDrawMs(withoutDraw));
+      const draw = await webDraw(page);
+      web.push(draw.ms);
+      shown.push(draw.perSecond);
+    }
+    await page.close();
+    console.log(`designer.html's first screen from a local server: ${Math.round(firstScreenMs)} ms`);
+    console.log(`Draw of the largest design, ${runs} runs of each, in turns:`);
+    console.log(`  native headless replay  best ${seconds(Math.min(...native))}, median ${seconds(median(native))}`);
+    console.log(`  headless Chromium       best ${seconds(Math.min(...web))}, median ${seconds(median(web))}` +
+                `, shown as it grew ${Math.round(median(shown))} times a second`);
+    console.log(`  ratio of the bests      ${(Math.min(...web) / Math.min(...native)).toFixed(2)}`);
+    console.log(`  ratio of the medians    ${(median(web) / median(native)).toFixed(2)}`);
+    console.log(`  each run (ms)           native ${native.map(Math.round).join(' ')}; ` +
+                `Chromium ${web.map(Math.round).join(' ')}`);
+  } finally {
+    await chrome.close();
+    await server.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(`draw_bench: ${error.message}`);
+  process.exit(1);
+});

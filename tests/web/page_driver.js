@@ -1,0 +1,79 @@
+// Driving the site's pages as a person does, and reading back what they
+// show: keys pressed on a US keyboard (or sent as another layout sends
+// them), the program's waits, the canvas and the designer's kept session.
+'use strict';
+
+// Conditions are polled on a timer: a page's animation frames, the default,
+// pause while it is not in front.
+const waitFor = { timeout: 30000, polling: 50 };
+
+const sessionHeader = '# arboria-designer session: the keys typed, in replay\'s key-script syntax';
+const keptSessionName = 'arboria.designer.session';
+
+// A key by puppeteer's name, with the modifiers held while it is pressed.
+const key = (name, ...modifiers) => ({ name, modifiers });
+
+async function press(page, { name, modifiers }) {
+  for (const modifier of modifiers) await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  for (const modifier of modifiers) await page.keyboard.up(modifier);
+}
+
+async function untilNextWait(page, action) {
+  const waits = await page.evaluate(() => window.arboria.waits);
+  await action();
+  await page.waitForFunction(
+      (before) => window.arboria.waits > before && window.arboria.state === 'waiting', waitFor, waits);
+}
+
+// Presses the key and waits until the program waits for the next one.
+const pressAndWait = (page, k) => untilNextWait(page, () => press(page, k));
+
+// A key event as a keyboard of another layout sends it ({ key, code }); a
+// key that types nothing (a dead key) leaves the program waiting as it was.
+async function pressLayoutKey(page, client, { key: name, code }) {
+  const text = [...name].length === 1 ? name : '';
+  const send = async () => {
+    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code, text });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code });
+  };
+  await (text === '' ? send() : untilNextWait(page, send));
+}
+
+async function openProgram(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+}
+
+// designer.html with nothing kept from before: a new design.
+async function openNewDesign(page, site) {
+  await openProgram(page, site + 'designer.html');
+  await page.evaluate(() => localStorage.clear());
+  await openProgram(page, site + 'designer.html');
+}
+
+// designer.html going on with a kept session of these keys.
+async function openKeptSession(page, site, keys) {
+  await page.evaluate((name, text) => localStorage.setItem(name, text), keptSessionName,
+                      `${sessionHeader}\n${keys}`);
+  await openProgram(page, site + 'designer.html');
+}
+
+const keptSession = (page) => page.evaluate((name) => localStorage.getItem(name), keptSessionName);
+
+// The canvas's pixels as RGB bytes, row by row.
+async function canvasRgb(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+module.exports = {
+  waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
+  openKeptSession, keptSession, canvasRgb,
+};

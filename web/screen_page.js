@@ -1,0 +1,167 @@
+// The page of a graphical program (designer.html, triangle.html): the
+// screen on the canvas, the keys pressed on the page, the beep, the picture
+// download, the designer's session and the end of the run. The program's
+// own code runs in PROGRAM.js and asks for these through Module.page.
+import { browserKeepsKey, pageKey } from './page_keys.js';
+import { button, download, resume, setState, showEnd, startProgram, timeStamp } from './page_run.js';
+import { newDesign, sessionPage, startSessionControls } from './page_session.js';
+import { beep, startSound } from './page_sound.js';
+
+const program = document.body.dataset.program;
+const keepsSession = document.body.dataset.session === 'kept';
+const canvas = document.getElementById('screen');
+const stage = document.getElementById('stage');
+const statusLine = document.getElementById('status');
+const screenWidth = 640;
+const screenHeight = 480;
+
+// What the tests, the benchmark and the page's style look at: loading,
+// working, waiting (for a key) or ended; waits counts the waits begun,
+// firstWaitMs is when the first began (from the page's start), lastWorkMs
+// how long the program worked before the latest, and shows how often the
+// canvas changed.
+const run = {
+  state: 'loading', waits: 0, firstWaitMs: 0, lastWorkMs: 0, shows: 0, resuming: false,
+  exitStatus: null, output: '',
+};
+let workStartMs = 0;
+window.arboria = run;
+
+function tell(text) {
+  statusLine.textContent = text;
+  statusLine.classList.add('problem');
+}
+
+// --- The screen -------------------------------------------------------------
+
+const context = canvas.getContext('2d', { alpha: false });
+const picture = context.createImageData(screenWidth, screenHeight);
+
+// The rows from first that changed.
+function show(rgba, first, count) {
+  run.shows += 1;
+  const start = first * screenWidth * 4;
+  const end = (first + count) * screenWidth * 4;
+  picture.data.set(rgba.subarray(start, end), start);
+  context.putImageData(picture, 0, 0, 0, first, screenWidth, count);
+}
+
+// Whole multiples of the screen in device pixels where they fit, else as
+// large as fits.
+function fitScreen() {
+  const full = document.fullscreenElement === stage;
+  const ratio = window.devicePixelRatio || 1;
+  const room = stage.getBoundingClientRect();
+  const width = full ? window.innerWidth : room.width;
+  const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48, 120);
+  const multiple = Math.floor(Math.min((width * ratio) / screenWidth, (height * ratio) / screenHeight));
+  const scale = multiple >= 1 ? multiple / ratio : Math.min(width / screenWidth, height / screenHeight);
+  canvas.style.width = screenWidth * scale + 'px';
+  canvas.style.height = screenHeight * scale + 'px';
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (stage.requestFullscreen) {
+    stage.requestFullscreen().catch(() => {});
+  }
+}
+
+// The canvas holds the screen's own pixels, so its PNG is the screen's.
+function savePicture() {
+  canvas.toBlob((blob) => { if (blob) download(blob, `${program}-${timeStamp()}.png`); }, 'image/png');
+}
+
+// --- Keys -------------------------------------------------------------------
+
+const keys = [];
+let keyWaiter = null;  // the program's wake-up while it waits for a key
+
+function onKeyDown(event) {
+  if (run.state === 'ended' || event.isComposing) return;
+  const key = pageKey(event);
+  if (key === null) return;
+  startSound();
+  if (!browserKeepsKey(event)) event.preventDefault();
+  keys.push(key);
+  if (keyWaiter === null) return;
+  const wakeUp = keyWaiter;
+  keyWaiter = null;
+  setState(run, 'working');
+  // Out of the event handler: the program runs until it waits again.
+  setTimeout(() => {
+    workStartMs = performance.now();
+    resume(wakeUp);
+  }, 0);
+}
+
+function waitForKey(wakeUp) {
+  run.waits += 1;
+  if (run.waits === 1) run.firstWaitMs = performance.now();
+  run.lastWorkMs = performance.now() - workStartMs;
+  if (keys.length > 0) {
+    workStartMs = performance.now();
+    wakeUp();
+    return;
+  }
+  keyWaiter = wakeUp;
+  setState(run, 'waiting');
+}
+
+// --- Output and the end of the run ----------------------------------------------
+
+const decoder = new TextDecoder();
+
+function write(fd, bytes) {
+  // The beep's BEL is heard, not read.
+  run.output += decoder.decode(bytes.filter((b) => b !== 7), { stream: true });
+}
+
+function resuming(on) {
+  run.resuming = on;
+  if (statusLine.classList.contains('problem')) return;  // that stays to be read
+  statusLine.textContent = on ? 'Going on with the session…' : '';
+}
+
+function ended(status, crash) {
+  if (run.state === 'ended') return;
+  run.exitStatus = status;
+  setState(run, 'ended');
+  const said = run.output.trim();
+  const message = crash !== undefined ? `${program} stopped: ${crash}.`
+                                      : `${program} has ended${said ? ': ' + said : '.'}`;
+  const again = () => location.reload();
+  // A kept session goes on from before the key that quit.
+  showEnd(statusLine, message, crash !== undefined,
+          keepsSession ? [['Go on with the design', again], ['New design', newDesign]]
+                       : [['Start again', again]]);
+}
+
+// --- The page -------------------------------------------------------------------
+
+if (keepsSession) startSessionControls(tell);
+button('fullscreen', toggleFullscreen);
+button('save-picture', savePicture);
+window.addEventListener('resize', fitScreen);
+document.addEventListener('fullscreenchange', fitScreen);
+document.addEventListener('keydown', onKeyDown);
+fitScreen();
+
+startProgram(program, {
+  page: {
+    openScreen() { setState(run, 'working'); },
+    closeScreen() {},
+    show,
+    waitForKey,
+    nextKey() { return keys.length > 0 ? keys.shift() : null; },
+    beep,
+    toggleFullscreen,
+    savePicture,
+    write,
+    resuming,
+    ...sessionPage,
+  },
+  onExit: (status) => ended(status),
+  onAbort: (what) => ended(null, what),
+});

@@ -33,6 +33,18 @@ bool read_line(char* buffer, std::FILE* stream) {
   return true;
 }
 
+void take_line_piece(const std::string& typed, size_t* used, char* buffer) {
+  // As fgets with a count of line_size - 1 would take it.
+  size_t length = 0;
+  while (length < line_size - 2 && *used < typed.size()) {
+    const char c = typed[(*used)++];
+    buffer[length++] = c;
+    if (c == '\n') break;
+  }
+  if (length > 0 && buffer[length - 1] == '\n') --length;
+  buffer[length] = '\0';
+}
+
 bool readcmd(char* buffer, LineReader reader) {
   std::fputs("\nOK\n", stdout);
   flush_output();  // the prompt shows before the program waits

@@ -1,6 +1,7 @@
 // The line interpreter: reading, executing, assigning and printing variables.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "evolve/symtab.h"
 
@@ -18,6 +19,12 @@ bool readcmd(char* buffer, LineReader reader = nullptr);
 // Reads as readcmd does from any stream: at most 78 characters up to and
 // including a line feed, which is then removed.
 bool read_line(char* buffer, std::FILE* stream);
+
+// The next piece of a line typed elsewhere (the line editor, the web page)
+// into buffer, as read_line would have read it from a stream: at most 78
+// characters from typed[*used] up to and including a line feed, which is then
+// removed. *used moves past the piece.
+void take_line_piece(const std::string& typed, size_t* used, char* buffer);
 
 // Executes one line of at most 78 characters; upper-cases it in place.
 void execmd(char* line);

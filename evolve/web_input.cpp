@@ -40,14 +40,6 @@ bool read_edited_line(char* buffer) {
     typed_used = 0;
     std::free(line);
   }
-  // As fgets with a count of line_size - 1 would take it.
-  size_t length = 0;
-  while (length < line_size - 2 && typed_used < typed.size()) {
-    const char c = typed[typed_used++];
-    buffer[length++] = c;
-    if (c == '\n') break;
-  }
-  if (length > 0 && buffer[length - 1] == '\n') --length;
-  buffer[length] = '\0';
+  take_line_piece(typed, &typed_used, buffer);
   return true;
 }

@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "screen/backend.h"
-#include "screen/key_recording.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
-#include "screen/script_feeder.h"
 #include "screen/session_file.h"
+#include "screen/session_keys.h"
 #include "screen/window_geometry.h"
 #include "screen/window_icons.h"
 #include "screen/window_identity.h"
@@ -167,12 +166,9 @@ class WindowBackend final : public Backend {
   uint64_t next_show_ = 0;
   uint32_t key_checks_ = 0;
   // The session: its keys typed first, without showing them, while
-  // resuming_; every key taken after them is recorded.
+  // resuming; every key taken after them is recorded.
   OpenSession session_;
-  ScriptFeeder feeder_;
-  bool resuming_ = false;
-  KeyRecording recording_;
-  TypedWhile typing_while_ = TypedWhile::working;
+  SessionKeys keys_;
   bool recorded_any_ = false;
 };
 
@@ -259,8 +255,7 @@ bool WindowBackend::open_window() {
   texture_current_ = false;
   state_path_ = state_path;
   if (!session_.keys.empty()) {
-    resuming_ = true;
-    feeder_.load(std::move(session_.keys));
+    keys_.resume(std::move(session_.keys));
     session_.keys.clear();
     SDL_SetWindowTitle(window_, (title_ + " (resuming the session)").c_str());
   }
@@ -334,7 +329,7 @@ void WindowBackend::end_program() {
 // The program quits: the session says so, so that resuming it goes back to
 // where the quitting key was given.
 void WindowBackend::close_screen() {
-  if (!resuming_ && session_.fd >= 0) {
+  if (!keys_.resuming() && session_.fd >= 0) {
     record_session_line(session_, std::string(session_quit_line) + "\n");
   }
   end_session();
@@ -346,7 +341,6 @@ void WindowBackend::end_session() { close_session(session_, recorded_any_); }
 // The session's keys are all typed: what they made shows, and the keyboard
 // is the user's.
 void WindowBackend::finish_resuming() {
-  resuming_ = false;
   if (window_ == nullptr) return;
   SDL_SetWindowTitle(window_, title_.c_str());
   present();
@@ -376,14 +370,14 @@ void WindowBackend::wait_for_key() {
     end_session();
     std::exit(1);
   }
-  if (resuming_) {
-    if (feeder_.type_next()) return;
+  if (keys_.resuming()) {
+    if (keys_.type_from_session()) return;
     finish_resuming();
   }
-  typing_while_ = TypedWhile::waiting;
+  keys_.set_typing_while(TypedWhile::waiting);
   pump_events();
   if (keyboard_waiting()) {
-    typing_while_ = TypedWhile::working;
+    keys_.set_typing_while(TypedWhile::working);
     return;
   }
   present();
@@ -399,36 +393,31 @@ void WindowBackend::wait_for_key() {
     pump_events();
     if (picture_stale()) present();
   }
-  typing_while_ = TypedWhile::working;
+  keys_.set_typing_while(TypedWhile::working);
   next_pump_ = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / pumps_per_second;
   next_show_ = next_pump_;
 }
 
 void WindowBackend::before_key_check() {
-  recording_.key_check();
-  if (resuming_) feeder_.key_check();
+  keys_.key_check();
   if (++key_checks_ < key_checks_per_clock_read) return;
   key_checks_ = 0;
-  typing_while_ = TypedWhile::key_check;
+  keys_.set_typing_while(TypedWhile::key_check);
   service_if_due();
-  typing_while_ = TypedWhile::working;
+  keys_.set_typing_while(TypedWhile::working);
 }
 
 void WindowBackend::key_read() {
-  if (resuming_) {
-    feeder_.key_read();
-    recording_.restart_count();
-    if (feeder_.used_up()) finish_resuming();
-    return;
-  }
-  const std::string line = recording_.key_read();
+  bool resumed = false;
+  const std::string line = keys_.key_read(&resumed);
+  if (resumed) finish_resuming();
   if (!line.empty() && record_session_line(session_, line)) recorded_any_ = true;
 }
 
 void WindowBackend::drawing_tick() { service_if_due(); }
 
 void WindowBackend::beep() {
-  if (window_ != nullptr && !options_.mute && !resuming_) sound_beep();
+  if (window_ != nullptr && !options_.mute && !keys_.resuming()) sound_beep();
 }
 
 void WindowBackend::service_if_due() {
@@ -437,7 +426,7 @@ void WindowBackend::service_if_due() {
   if (start < next_pump_) return;
   const uint64_t interval = SDL_GetPerformanceFrequency() / pumps_per_second;
   next_pump_ = start + interval;
-  if (resuming_) {
+  if (keys_.resuming()) {
     pump_window_events();
     return;
   }
@@ -551,7 +540,7 @@ void WindowBackend::type_key(const ScriptKey& key) {
   } else {
     keyboard_type(key.code);
   }
-  recording_.typed(key, typing_while_);
+  keys_.typed(key);
 }
 
 void WindowBackend::toggle_fullscreen() {

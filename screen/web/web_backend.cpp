@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "screen/backend.h"
-#include "screen/key_recording.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
-#include "screen/script_feeder.h"
 #include "screen/session_file.h"
+#include "screen/session_keys.h"
 #include "screen/web/canvas_picture.h"
 #include "screen/web/web_keys.h"
 #include "screen/web/web_page.h"
@@ -47,7 +46,7 @@ class WebBackend final : public Backend {
   // leaves them out of Asyncify's work); the page gets its moments at the
   // keyboard polls instead, which every long drawing makes.
   void beep() override {
-    if (!resuming_) web_page_beep();
+    if (!keys_.resuming()) web_page_beep();
   }
 
  private:
@@ -65,11 +64,8 @@ class WebBackend final : public Backend {
   double next_yield_ms_ = 0;
   uint32_t key_checks_ = 0;
   // The session: its keys typed first, without showing them, while
-  // resuming_; every key taken after them is recorded.
-  ScriptFeeder feeder_;
-  bool resuming_ = false;
-  KeyRecording recording_;
-  TypedWhile typing_while_ = TypedWhile::working;
+  // resuming; every key taken after them is recorded.
+  SessionKeys keys_;
 };
 
 bool WebBackend::open_screen() {
@@ -81,8 +77,7 @@ bool WebBackend::open_screen() {
   if (session_ == WebSession::kept) {
     std::vector<ScriptKey> keys = start_web_session();
     if (!keys.empty()) {
-      resuming_ = true;
-      feeder_.load(std::move(keys));
+      keys_.resume(std::move(keys));
       web_page_resuming(1);
     }
   }
@@ -93,7 +88,7 @@ bool WebBackend::open_screen() {
 // back to where the quitting key was given.
 void WebBackend::close_screen() {
   if (!open_) return;
-  if (session_ == WebSession::kept && !resuming_) {
+  if (session_ == WebSession::kept && !keys_.resuming()) {
     record_web_session_line(std::string(session_quit_line) + "\n");
   }
   show();
@@ -104,46 +99,40 @@ void WebBackend::close_screen() {
 // The session's keys are all typed: what they made shows, and the keyboard
 // is the visitor's.
 void WebBackend::finish_resuming() {
-  resuming_ = false;
   web_page_resuming(0);
   show();
 }
 
 void WebBackend::wait_for_key() {
-  if (resuming_) {
+  if (keys_.resuming()) {
     yield_if_due();  // a long session of edits alone polls no keyboard
-    if (feeder_.type_next()) return;
+    if (keys_.type_from_session()) return;
     finish_resuming();
   }
-  typing_while_ = TypedWhile::waiting;
+  keys_.set_typing_while(TypedWhile::waiting);
   take_page_keys();
   while (!keyboard_waiting()) {
     show();
     web_page_wait_for_key();
     take_page_keys();
   }
-  typing_while_ = TypedWhile::working;
+  keys_.set_typing_while(TypedWhile::working);
   next_yield_ms_ = emscripten_get_now() + yield_interval_ms;
 }
 
 void WebBackend::before_key_check() {
-  recording_.key_check();
-  if (resuming_) feeder_.key_check();
+  keys_.key_check();
   if (++key_checks_ < key_checks_per_clock_read) return;
   key_checks_ = 0;
-  typing_while_ = TypedWhile::key_check;
+  keys_.set_typing_while(TypedWhile::key_check);
   yield_if_due();
-  typing_while_ = TypedWhile::working;
+  keys_.set_typing_while(TypedWhile::working);
 }
 
 void WebBackend::key_read() {
-  if (resuming_) {
-    feeder_.key_read();
-    recording_.restart_count();
-    if (feeder_.used_up()) finish_resuming();
-    return;
-  }
-  const std::string line = recording_.key_read();
+  bool resumed = false;
+  const std::string line = keys_.key_read(&resumed);
+  if (resumed) finish_resuming();
   if (session_ == WebSession::kept && !line.empty()) record_web_session_line(line);
 }
 
@@ -152,9 +141,9 @@ void WebBackend::key_read() {
 void WebBackend::yield_if_due() {
   const double start_ms = emscripten_get_now();
   if (start_ms < next_yield_ms_) return;
-  if (!resuming_) show();
+  if (!keys_.resuming()) show();
   web_page_yield();
-  if (!resuming_) take_page_keys();
+  if (!keys_.resuming()) take_page_keys();
   const double end_ms = emscripten_get_now();
   next_yield_ms_ =
       end_ms + std::max(yield_interval_ms, (end_ms - start_ms) * (yield_time_share - 1));
@@ -198,7 +187,7 @@ void WebBackend::type_key(const ScriptKey& key) {
   } else {
     keyboard_type(key.code);
   }
-  recording_.typed(key, typing_while_);
+  keys_.typed(key);
 }
 
 // The rows that changed since the canvas last showed the screen.

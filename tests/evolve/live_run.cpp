@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,6 +92,18 @@ bool LiveEvolve::wait_for(const std::string& text, int time_limit_s) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !read_some(static_cast<int>(left.count()))) return false;
+  }
+}
+
+// The master side of a pseudo-terminal reports the terminal's settings.
+bool LiveEvolve::wait_for_key_reading(int time_limit_s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_s);
+  for (;;) {
+    termios settings{};
+    if (tcgetattr(to_program_, &settings) != 0) return false;
+    if ((settings.c_lflag & ICANON) == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    read_some(5);  // the program may be writing: keep its output flowing
   }
 }
 

@@ -27,6 +27,11 @@ class LiveEvolve {
   // left out, so that a terminal's line ends read as "\n".
   bool wait_for(const std::string& text, int time_limit_s = 30);
 
+  // On a terminal: waits until the program reads it key by key (the line
+  // editor has left canonical mode), so that what is typed next reaches the
+  // editor and not the terminal's own line editing. False after time_limit_s.
+  bool wait_for_key_reading(int time_limit_s = 30);
+
   void kill_now();
   int wait_for_exit(int time_limit_s = 30);  // exit status, or 128 + signal number
 

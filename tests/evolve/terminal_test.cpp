@@ -22,9 +22,11 @@ LiveSetup at_terminal(const TempFolder& home) {
           .environment = {{"HOME", home.path()}, {"XDG_STATE_HOME", ""}, {"TERM", "xterm"}}};
 }
 
-// Types a line once the prompt shows, as a user does.
+// Types a line once the prompt shows and the line editor reads keys, as a
+// user does.
 void enter(LiveEvolve& evolve, const std::string& keys) {
   ASSERT_TRUE(evolve.wait_for(prompt)) << evolve.output();
+  ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
   evolve.type(keys + "\r");
 }
 
@@ -34,10 +36,13 @@ TEST(EvolveTerminal, UpAndEnterRunTheLineAgainAndTheHistoryStays) {
     LiveEvolve evolve(at_terminal(home));
     enter(evolve, "GO 3");
     ASSERT_TRUE(evolve.wait_for(generations(0, 3) + prompt)) << evolve.output();
+    ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
     evolve.type(up + "\r");
     ASSERT_TRUE(evolve.wait_for(generations(3, 3) + prompt)) << evolve.output();
+    ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
     evolve.type("GEN\r");
     ASSERT_TRUE(evolve.wait_for("6\n" + prompt)) << evolve.output();
+    ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
     evolve.type("QUIT\r");
     EXPECT_EQ(evolve.wait_for_exit(), 0);
   }
@@ -51,8 +56,10 @@ TEST(EvolveTerminal, UpAndEnterRunTheLineAgainAndTheHistoryStays) {
   // The next run finds the lines of this one: GO 3 is three lines up.
   LiveEvolve evolve(at_terminal(home));
   ASSERT_TRUE(evolve.wait_for(prompt)) << evolve.output();
+  ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
   evolve.type(up + up + up + "\r");
   ASSERT_TRUE(evolve.wait_for(generations(0, 3) + prompt)) << evolve.output();
+  ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
   evolve.type("\x04");  // Ctrl+D on an empty line ends the input
   EXPECT_EQ(evolve.wait_for_exit(), 0);
 }
@@ -74,6 +81,7 @@ TEST(EvolveTerminal, LongTypedLineRunsInThePiecesOfAPipedOne) {
   LiveEvolve evolve(at_terminal(home));
   enter(evolve, line);
   EXPECT_TRUE(evolve.wait_for(results)) << evolve.output();
+  ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
   evolve.type("QUIT\r");
   EXPECT_EQ(evolve.wait_for_exit(), 0);
 }
@@ -87,8 +95,10 @@ TEST(EvolveTerminal, CtrlRFindsAnEarlierLine) {
   ASSERT_TRUE(evolve.wait_for(generations(0, 2))) << evolve.output();
   enter(evolve, "\x12HIA");  // Ctrl+R and the start of what to find; Enter runs it
   ASSERT_TRUE(evolve.wait_for(prompt)) << evolve.output();
+  ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
   evolve.type("GEN\r");  // the population was built again
   EXPECT_TRUE(evolve.wait_for("0\n" + prompt)) << evolve.output();
+  ASSERT_TRUE(evolve.wait_for_key_reading()) << evolve.output();
   evolve.type("QUIT\r");
   EXPECT_EQ(evolve.wait_for_exit(), 0);
 }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "common/written_file.h"
+
 namespace {
 
 std::string temporary_name() {
@@ -43,9 +45,8 @@ std::FILE* begin_history_save(int folder) {
 
 bool end_history_save(int folder, std::FILE* file) {
   const std::string name = temporary_name();
-  const bool written = std::fflush(file) == 0 && !std::ferror(file);
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed && renameat(folder, name.c_str(), folder, history_file_name) == 0)
+  if (close_written_file(file) == 0 &&
+      renameat(folder, name.c_str(), folder, history_file_name) == 0)
     return true;
   unlinkat(folder, name.c_str(), 0);
   return false;

@@ -21,7 +21,7 @@ void on_png_warning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
-                    const std::function<const uint8_t*(int y)>& row) {
+                    const std::function<const uint8_t*(int y)>& row, PngPacking packing) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -31,7 +31,9 @@ bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
     return false;
   }
   const int color_type = pixels == PngPixels::rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
-  bool ok = true;
+  // Set before setjmp and read after a longjmp back to it: volatile.
+  volatile bool ok = true;
+  volatile bool stopped = false;
   if (setjmp(png_jmpbuf(png))) {
     ok = false;
   } else {
@@ -39,9 +41,23 @@ bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (packing.unfiltered) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (packing.compression_level >= 0) png_set_compression_level(png, packing.compression_level);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, row(y));
-    png_write_end(png, nullptr);
+    for (int y = 0; y < height && !stopped; ++y) {
+      const uint8_t* bytes = row(y);
+      if (bytes == nullptr) {
+        stopped = true;
+      } else {
+        png_write_row(png, bytes);
+      }
+    }
+    if (!stopped) png_write_end(png, nullptr);
+  }
+  if (stopped) {
+    png_destroy_write_struct(&png, &info);
+    errno = ECANCELED;
+    return false;
   }
   const int saved_errno = errno;
   png_destroy_write_struct(&png, &info);

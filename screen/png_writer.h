@@ -20,9 +20,17 @@ bool write_scaled_screen_png_to(std::FILE* file, int scale);
 
 enum class PngPixels { rgb, rgba };  // 3 or 4 bytes a pixel
 
+// How the rows are packed: libpng's choice of filter for each row and
+// zlib's default level, or, for large pictures, unfiltered at a lower level.
+struct PngPacking {
+  bool unfiltered = false;
+  int compression_level = -1;  // -1: zlib's default
+};
+
 // A width x height picture of 8-bit samples, with no time stamp or other
 // optional chunk, into a file that is already open and stays open; row(y)
-// gives row y's bytes, rows asked for top to bottom. Returns false, printing
-// nothing, when a write fails; errno then tells why.
+// gives row y's bytes, rows asked for top to bottom, or nullptr to stop
+// there. Returns false, printing nothing, when a write fails or row stopped
+// it; errno then tells why (ECANCELED for a stop).
 bool write_png_rows(std::FILE* file, int width, int height, PngPixels pixels,
-                    const std::function<const uint8_t*(int y)>& row);
+                    const std::function<const uint8_t*(int y)>& row, PngPacking packing = {});

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/written_file.h"
 #include "tools/replay_command_line.h"
 
 namespace {
@@ -83,20 +84,13 @@ bool close_output(ReplayOutput& output) {
   const bool regular = is_regular(output.file, written);
   // A write that failed during the run has left no reason that can be
   // trusted; the rest of the file, written now, fails for the same one (a
-  // full disk stays full). Without a rest, the reason is unknown: EIO.
-  errno = 0;
-  bool ok = std::fflush(output.file) == 0 && !std::ferror(output.file);
-  int reason = errno;
-  // A file system may report a failed write only when the file is closed.
-  if (std::fclose(output.file) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
+  // full disk stays full).
+  const int reason = close_written_file(output.file);
   output.file = nullptr;
-  if (ok) return true;
+  if (reason == 0) return true;
   if (regular) remove_written(output, written);
   output.created = false;
-  errno = reason != 0 ? reason : EIO;
+  errno = reason;
   return false;
 }
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/written_file.h"
+
 namespace {
 
 // Tries a few names in case another run has one at the same moment.
@@ -65,22 +67,14 @@ std::string open_output_file(const std::string& path, const FileIdentity& design
 
 bool commit_output_file(OutputFile& output) {
   if (output.file == nullptr) return false;
-  errno = 0;
-  bool ok = std::fflush(output.file) == 0 && !std::ferror(output.file);
-  int reason = errno;
-  // A file system may report a failed write only when the file is closed.
-  if (std::fclose(output.file) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
+  int reason = close_written_file(output.file);
   output.file = nullptr;
-  if (ok && std::rename(output.temp_path.c_str(), output.path.c_str()) != 0) {
-    ok = false;
-    reason = errno;
+  if (reason == 0 && std::rename(output.temp_path.c_str(), output.path.c_str()) != 0) {
+    reason = errno != 0 ? errno : EIO;
   }
-  if (!ok) {
+  if (reason != 0) {
     unlink(output.temp_path.c_str());
-    errno = reason != 0 ? reason : EIO;
+    errno = reason;
     return false;
   }
   output.temp_path.clear();

@@ -46,17 +46,17 @@ int choose_part(const int32_t* part_threshold, int32_t r) {
 }  // namespace
 
 // Thresholds are summed in 32 bits; steps saturate so the sum cannot wrap.
-PaintSelection prepare_paint_selection() {
+PaintSelection prepare_paint_selection(const Design& d) {
   PaintSelection s;
-  for (int i = 1; i <= design.part_count; ++i) {
-    const PartMatrix& m = design.matrices[i];
+  for (int i = 1; i <= d.part_count; ++i) {
+    const PartMatrix& m = d.matrices[i];
     s.weights[i] = static_cast<float>(std::fabs(double{m.a} * m.d - double{m.b} * m.c));
     s.total = static_cast<float>(double{s.total} + s.weights[i]);
   }
   if (s.total == 0.0f) s.total = zero_total_substitute;
   s.scale = static_cast<float>(random_span / s.total);
   int64_t running = 0;
-  for (int i = 1; i <= design.part_count; ++i) {
+  for (int i = 1; i <= d.part_count; ++i) {
     running += threshold_step(s.weights[i], s.scale);
     if (running > INT32_MAX) running = INT32_MAX;
     s.part_threshold[i] = static_cast<int32_t>(running);
@@ -68,7 +68,7 @@ void paint_fractal() {
   const int part_count = design.part_count;
   if (part_count <= 0) return;  // nothing to choose from
   const int levels = design.level_count;
-  const PaintSelection selection = prepare_paint_selection();
+  const PaintSelection selection = prepare_paint_selection(design);
   int16_t part_history[color_levels] = {};
   int position = 0;
   int32_t remaining = iteration_budget;
@@ -88,9 +88,8 @@ void paint_fractal() {
     move_point(point, p);
     part_history[position] = static_cast<int16_t>(p);
     const int k = common::rand() % levels;
-    int j = position - k;
-    if (j < 0) j += levels;
-    const int16_t color = design.colors[part_history[j]][k + 1];
+    const int j = paint_history_entry(position, k, levels);
+    const int16_t color = design.colors[part_history[j]][paint_color_column(k)];
     if (color > 0) {
       set_color(color);
       const ScreenPoint s = design_to_screen(point.x, point.y);

@@ -7,7 +7,8 @@
 #include "screen/headless.h"
 #include "screen/trace.h"
 
-int run_headless_program(int (*program)(), std::vector<ScriptKey> keys, std::FILE* trace) {
+int run_headless_program(const std::function<int()>& program, std::vector<ScriptKey> keys,
+                         std::FILE* trace) {
   start_headless(std::move(keys));
   set_trace(trace);
   int status = 0;

@@ -2,6 +2,7 @@
 // the benchmarks all do to run designer or triangle without a window.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "screen/key_script.h"
@@ -11,4 +12,5 @@
 // trace). Returns the program's status, or 0 when it waited for a key after
 // the last one. The program's own globals are left as they are; the trace
 // is off again afterwards.
-int run_headless_program(int (*program)(), std::vector<ScriptKey> keys, std::FILE* trace);
+int run_headless_program(const std::function<int()>& program, std::vector<ScriptKey> keys,
+                         std::FILE* trace);

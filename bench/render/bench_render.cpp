@@ -9,7 +9,7 @@
 
 #include "bench/render/plain_chaos_game.h"
 #include "common/part.h"
-#include "tools/render/density_engine.h"
+#include "render/engine/density_engine.h"
 
 namespace {
 

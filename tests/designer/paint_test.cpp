@@ -20,7 +20,7 @@ void compute_matrices() {
 TEST(DesignerPaintSelection, DefaultTreeWeightsScaleAndThresholds) {
   reset_designer();
   compute_matrices();
-  const PaintSelection s = prepare_paint_selection();
+  const PaintSelection s = prepare_paint_selection(design);
   EXPECT_NEAR(s.weights[1], 0.364, 1e-4);
   EXPECT_NEAR(s.weights[2], 0.4389, 1e-4);
   EXPECT_NEAR(s.weights[3], 0.4756, 1e-4);
@@ -45,7 +45,7 @@ TEST(DesignerPaintSelection, EveryPartGetsAtLeastOneValue) {
   for (const Case& c : cases) {
     reset_designer();
     for (int i = 1; i <= design.part_count; ++i) design.matrices[i] = c.matrix;
-    const PaintSelection s = prepare_paint_selection();
+    const PaintSelection s = prepare_paint_selection(design);
     EXPECT_EQ(s.part_threshold[1], 1) << c.name;
     EXPECT_EQ(s.part_threshold[2], 2) << c.name;
     EXPECT_EQ(s.part_threshold[3], 3) << c.name;

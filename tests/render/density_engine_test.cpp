@@ -1,6 +1,6 @@
 // The density engine: the same grid on any number of threads, every landing counted once,
 // points off the grid dropped, cancellation, saturating counts and refused jobs.
-#include "tools/render/density_engine.h"
+#include "render/engine/density_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "tools/render/density_tiles.h"
+#include "render/engine/density_tiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The IFS reader: the forms numbers take, designs and comments wherever they
 // stand, and an exported design read back as the designer's own floats.
-#include "tools/render/ifs_reader.h"
+#include "ifs/ifs_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "designer/design.h"
-#include "tools/export_ifs.h"
+#include "ifs/ifs_writer.h"
 
 namespace {
 

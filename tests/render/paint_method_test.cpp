@@ -1,6 +1,6 @@
 // The paint method colours a point as the designer's Paint does: by the map
 // chosen k moves before, at level k + 1, for a random k.
-#include "tools/render/paint_method.h"
+#include "render/paint_method.h"
 
 #include <gtest/gtest.h>
 

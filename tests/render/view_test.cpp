@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "render/chaos_game.h"
+#include "render/paint_method.h"
+#include "render/render_colors.h"
+#include "render/render_view.h"
 #include "tests/render/render_run.h"
-#include "tools/render/chaos_game.h"
-#include "tools/render/paint_method.h"
-#include "tools/render/render_colors.h"
-#include "tools/render/render_view.h"
 
 namespace {
 

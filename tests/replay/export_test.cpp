@@ -17,11 +17,11 @@
 
 #include "designer/design.h"
 #include "designer/designer.h"
+#include "ifs/ifs_writer.h"
 #include "tests/replay/replay_run.h"
 #include "tests/support/golden.h"
 #include "tests/support/program_run.h"
 #include "tests/support/reset_designer.h"
-#include "tools/export_ifs.h"
 
 namespace {
 

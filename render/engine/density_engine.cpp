@@ -1,0 +1,235 @@
+// run_density: the job cut into chunks of points, the chunks shared out to threads, each chunk's
+// hits counted into the shared grid tile by tile.
+#include "render/engine/density_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "render/engine/density_tiles.h"
+#include "render/engine/density_walk.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+using density::streams_per_chunk;
+
+// The cut of the work, which fixes every random stream: it depends on nothing but the job.
+constexpr uint64_t chunk_points = uint64_t{1} << 20;
+// Steps of a chunk's streams between two binnings (64 K hits, in L2) and looks at the cancel flag.
+constexpr uint32_t walk_steps = 1u << 12;
+// Hits a thread's buckets hold: the more, the more hits a tile takes while it is in the cache.
+// 4 bytes a hit, shared out among the threads, so that many threads do not take more memory.
+constexpr size_t bucket_budget_bytes = size_t{64} << 20;
+constexpr size_t min_bucket_hits = size_t{1} << 16;
+constexpr size_t max_bucket_hits = size_t{1} << 22;
+constexpr auto progress_interval = std::chrono::milliseconds(100);
+constexpr auto cancel_poll = std::chrono::milliseconds(20);
+
+density::WalkMaps walk_maps_of(const DensityJob& job) {
+  density::WalkMaps maps = density::prepare_walk_maps(job.maps, job.width, job.height);
+  maps.start_x = density::walk_float(job.start_x);
+  maps.start_y = density::walk_float(job.start_y);
+  return maps;
+}
+
+void check_job(const DensityJob& job) {
+  const auto refuse = [](const std::string& what) {
+    throw std::invalid_argument("density job: " + what);
+  };
+  if (job.maps.empty() || job.maps.size() > density::max_walk_maps) {
+    refuse("it needs 1 to 255 maps, not " + std::to_string(job.maps.size()));
+  }
+  for (size_t k = 0; k < job.maps.size(); ++k) {
+    const DensityMap& m = job.maps[k];
+    for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+      if (!std::isfinite(v))
+        refuse("map " + std::to_string(k + 1) + " has a number that is not finite");
+    }
+    if (k > 0 && k + 1 < job.maps.size() && m.threshold < job.maps[k - 1].threshold) {
+      refuse("the threshold of map " + std::to_string(k + 1) + " is below the one before it");
+    }
+  }
+  if (!std::isfinite(job.start_x) || !std::isfinite(job.start_y)) {
+    refuse("its start is not a finite point");
+  }
+  if (job.width < 1 || job.width > 65536 || job.height < 1 || job.height > 65536 ||
+      (job.width == 65536 && job.height == 65536)) {
+    refuse("a grid of " + std::to_string(job.width) + " x " + std::to_string(job.height) +
+           " pixels is not 1..65536 each way (and not both 65536)");
+  }
+}
+
+// Zeros for every pixel; a new array is asked for in huge pages, which the random hits of the
+// game need far fewer translations for.
+template <class T>
+void zero_fill(std::vector<T>& v, size_t size) {
+  if (v.capacity() < size) {
+    v = std::vector<T>();
+    v.reserve(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t huge = uintptr_t{2} << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(v.data() + size)) & ~(huge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+  }
+  v.assign(size, T{0});
+}
+
+struct Run {
+  Run(const DensityJob& j, density::DensityTiles& t) : job(j), maps(walk_maps_of(j)), tiles(t) {}
+
+  const DensityJob& job;
+  density::WalkMaps maps;
+  density::DensityTiles& tiles;
+  uint64_t chunks = 0;
+  std::atomic<uint64_t> next_chunk{0};
+  std::atomic<uint64_t> points_done{0};
+  std::atomic<bool> stop{false};
+  std::mutex finished_lock;
+  std::condition_variable finished_signal;
+  unsigned finished = 0;
+  std::exception_ptr failure;  // the first thing a worker could not do, under finished_lock
+
+  bool stopping() const {
+    return stop.load(std::memory_order_relaxed) ||
+           (job.cancel != nullptr && job.cancel->load(std::memory_order_relaxed));
+  }
+};
+
+// One thread's buffers, made before the threads start so that a failure to get them is the
+// caller's exception and not the end of the program.
+struct Workspace {
+  std::vector<uint32_t> tiles;  // one piece of walk() at a time
+  std::vector<uint32_t> hits;
+  density::TileBuckets buckets;
+};
+
+void run_chunks(Run& run, Workspace& work) {
+  density::WalkStreams streams;
+  for (;;) {
+    const uint64_t chunk = run.next_chunk.fetch_add(1, std::memory_order_relaxed);
+    if (chunk >= run.chunks) break;
+    uint64_t left = std::min(chunk_points, run.job.points - chunk * chunk_points);
+    density::start_streams(run.maps, run.job.seed, chunk, streams);
+    while (left > 0) {
+      if (run.stopping()) return;
+      const uint64_t steps64 =
+          std::min<uint64_t>(walk_steps, (left + streams_per_chunk - 1) / streams_per_chunk);
+      const uint32_t steps = static_cast<uint32_t>(steps64);
+      const uint64_t points = std::min<uint64_t>(left, steps64 * streams_per_chunk);
+      const unsigned plotting_in_last =
+          static_cast<unsigned>(points - (steps64 - 1) * streams_per_chunk);
+      density::walk(run.maps, streams, steps, plotting_in_last, work.tiles.data(),
+                    work.hits.data());
+      run.tiles.add(work.tiles.data(), work.hits.data(), size_t{steps} * streams_per_chunk,
+                    work.buckets);
+      left -= points;
+      run.points_done.fetch_add(points, std::memory_order_relaxed);
+    }
+  }
+  if (!run.stopping()) run.tiles.add_rest(work.buckets);
+}
+
+void run_worker(Run& run, Workspace& work) {
+  std::exception_ptr failure;
+  try {
+    run_chunks(run, work);
+  } catch (...) {
+    failure = std::current_exception();
+    run.stop.store(true);
+  }
+  std::lock_guard lock(run.finished_lock);
+  if (failure && !run.failure) run.failure = failure;
+  ++run.finished;
+  run.finished_signal.notify_one();
+}
+
+// Waits for the workers, passing on progress and cancellation.
+void watch(Run& run, unsigned workers) {
+  auto last_report = std::chrono::steady_clock::now();
+  std::unique_lock lock(run.finished_lock);
+  while (
+      !run.finished_signal.wait_for(lock, cancel_poll, [&] { return run.finished == workers; })) {
+    if (run.job.cancel != nullptr && run.job.cancel->load(std::memory_order_relaxed)) {
+      run.stop.store(true, std::memory_order_relaxed);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (run.job.progress && now - last_report >= progress_interval) {
+      last_report = now;
+      lock.unlock();
+      run.job.progress(run.points_done.load(std::memory_order_relaxed));
+      lock.lock();
+    }
+  }
+}
+
+// Runs body(i) for i in 0..count-1 on threads of their own; all are joined before it returns,
+// also when starting one fails.
+template <class Body>
+void on_threads(unsigned count, const Body& body) {
+  std::vector<std::jthread> threads;
+  threads.reserve(count);
+  for (unsigned i = 0; i < count; ++i) threads.emplace_back([&body, i] { body(i); });
+}
+
+}  // namespace
+
+bool run_density(const DensityJob& job, DensityGrid& grid) {
+  check_job(job);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = job.threads == 0 ? cores : job.threads;
+  const size_t pixels = size_t{job.width} * job.height;
+
+  grid.width = job.width;
+  grid.height = job.height;
+  zero_fill(grid.counts, pixels);
+  density::DensityTiles tiles(grid);
+  Run run(job, tiles);
+  run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
+  const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, run.chunks));
+
+  std::vector<Workspace> work(workers);
+  const size_t bucket_hits =
+      std::clamp(bucket_budget_bytes / 4 / std::max(workers, 1u), min_bucket_hits, max_bucket_hits);
+  for (unsigned i = 0; i < workers; ++i) {
+    work[i].tiles.resize(walk_steps * streams_per_chunk);
+    work[i].hits.resize(walk_steps * streams_per_chunk);
+    work[i].buckets = tiles.make_buckets(bucket_hits);
+  }
+  {
+    std::vector<std::jthread> running;
+    running.reserve(workers);
+    try {
+      for (unsigned i = 0; i < workers; ++i) {
+        running.emplace_back([&run, &work, i] { run_worker(run, work[i]); });
+      }
+      // The colour sums are first needed at the end: they are got ready while the game runs.
+      zero_fill(grid.color_sums, pixels);
+    } catch (...) {
+      run.stop.store(true);
+      throw;  // the threads that did start are joined on the way out
+    }
+    watch(run, workers);
+  }
+  if (run.failure) std::rethrow_exception(run.failure);
+  if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;
+
+  const uint32_t tile_count = tiles.tiles();
+  const unsigned finishers = std::min(threads, tile_count);
+  on_threads(finishers, [&](unsigned i) {
+    tiles.finish(static_cast<uint32_t>(uint64_t{tile_count} * i / finishers),
+                 static_cast<uint32_t>(uint64_t{tile_count} * (i + 1) / finishers), grid);
+  });
+  if (job.progress) job.progress(job.points);
+  return true;
+}

@@ -1,0 +1,101 @@
+// The temporary file beside the output and its rename.
+#include "render/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "common/written_file.h"
+
+namespace {
+
+// Tries a few names in case another run has one at the same moment.
+constexpr int name_attempts = 100;
+
+// ".NAME.PID-N.tmp" in the folder of path: hidden, and unlike any output.
+std::string temp_name(const std::string& path, int attempt) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
+         ".tmp";
+}
+
+}  // namespace
+
+std::string open_output_file(const std::string& path, const FileIdentity& design_file,
+                             OutputFile& output) {
+  if (path.empty() || path.back() == '/') return output_failure(path, EISDIR);
+  std::string target = path;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    std::error_code failed;
+    target = std::filesystem::canonical(path, failed).string();
+    if (failed) return output_failure(path, failed.value());
+  }
+  if (stat(target.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return output_failure(path, EISDIR);
+    if (!S_ISREG(status.st_mode)) return output_failure(path, "it is not a regular file");
+    if (status.st_dev == design_file.device && status.st_ino == design_file.inode) {
+      return output_failure(path, "it is the design file being read");
+    }
+  }
+  output.path = target;
+  for (int attempt = 0; attempt < name_attempts; ++attempt) {
+    const std::string temp = temp_name(target, attempt);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return output_failure(path, errno);
+    output.file = fdopen(fd, "wb");
+    if (output.file == nullptr) {
+      const int reason = errno;
+      close(fd);
+      unlink(temp.c_str());
+      return output_failure(path, reason);
+    }
+    output.temp_path = temp;
+    return "";
+  }
+  return output_failure(path, EEXIST);
+}
+
+bool commit_output_file(OutputFile& output) {
+  if (output.file == nullptr) return false;
+  int reason = close_written_file(output.file);
+  output.file = nullptr;
+  if (reason == 0 && std::rename(output.temp_path.c_str(), output.path.c_str()) != 0) {
+    reason = errno != 0 ? errno : EIO;
+  }
+  if (reason != 0) {
+    unlink(output.temp_path.c_str());
+    errno = reason;
+    return false;
+  }
+  output.temp_path.clear();
+  return true;
+}
+
+void discard_output_file(OutputFile& output) {
+  const int reason = errno;
+  if (output.file != nullptr) std::fclose(output.file);
+  output.file = nullptr;
+  if (!output.temp_path.empty()) unlink(output.temp_path.c_str());
+  output.temp_path.clear();
+  errno = reason;
+}
+
+std::string output_failure(const std::string& path, const std::string& reason) {
+  std::error_code failed;
+  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+  return "cannot write " + (failed ? path : whole.string()) + ": " + reason;
+}
+
+std::string output_failure(const std::string& path, int error) {
+  return output_failure(path, std::string(std::strerror(error)));
+}

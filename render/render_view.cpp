@@ -1,0 +1,134 @@
+// The designer's view scaled to the picture, and the fit of other designs.
+#include "render/render_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No chunk of points ever has this stream number.
+constexpr uint64_t bounds_stream = UINT64_MAX;
+
+bool is_finite(const AffineMap& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.e) && std::isfinite(m.f);
+}
+
+AffineMap compose(const AffineMap& outer, const AffineMap& inner) {
+  return {outer.a * inner.a + outer.b * inner.c,
+          outer.a * inner.b + outer.b * inner.d,
+          outer.c * inner.a + outer.d * inner.c,
+          outer.c * inner.b + outer.d * inner.d,
+          outer.a * inner.e + outer.b * inner.f + outer.e,
+          outer.c * inner.e + outer.d * inner.f + outer.f};
+}
+
+}  // namespace
+
+View designer_view(const DesignerLook& look, uint32_t width, uint32_t height) {
+  const double scale = std::min(static_cast<double>(width) / designer_screen_width,
+                                static_cast<double>(height) / designer_screen_height);
+  const double left = (width - designer_screen_width * scale) / 2;
+  const double top = (height - designer_screen_height * scale) / 2;
+  const double down = scale * double{look.aspect};
+  const auto& m = look.base;
+  return {scale * m[0], scale * m[1],        down * m[2],
+          down * m[3],  scale * m[4] + left, down * m[5] + top};
+}
+
+std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed) {
+  RandomStream random = random_stream(seed, bounds_stream);
+  PlanePoint p = start_point(chaos);
+  for (int n = 0; n < warm_up_moves; ++n) {
+    p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
+  }
+  Bounds box{p.x, p.x, p.y, p.y};
+  const auto take = [&box](PlanePoint q) {
+    box.x_min = std::min(box.x_min, q.x);
+    box.x_max = std::max(box.x_max, q.x);
+    box.y_min = std::min(box.y_min, q.y);
+    box.y_max = std::max(box.y_max, q.y);
+  };
+  for (uint64_t n = 0; n < bounds_points; ++n) {
+    p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    take(p);
+  }
+  // Corners of an attractor are often the fixed points of its maps, which a
+  // random walk only nears (the fern's stem ends in one).
+  for (const AffineMap& map : chaos.maps) {
+    if (const auto fixed = attracting_fixed_point(map)) take(*fixed);
+  }
+  return box;
+}
+
+View fitted_view(const Bounds& bounds, uint32_t width, uint32_t height) {
+  double span_x = bounds.x_max - bounds.x_min;
+  double span_y = bounds.y_max - bounds.y_min;
+  // A point or a line still gets a scale: the other span, or 1.
+  if (span_x == 0 && span_y == 0) span_x = span_y = 1;
+  if (span_x == 0) span_x = span_y;
+  if (span_y == 0) span_y = span_x;
+  const double inner = 1 - 2 * fit_margin;
+  const double scale = std::min(width * inner / span_x, height * inner / span_y);
+  const double centre_x = (bounds.x_min + bounds.x_max) / 2;
+  const double centre_y = (bounds.y_min + bounds.y_max) / 2;
+  return {scale, 0, 0, -scale, width / 2.0 - scale * centre_x, height / 2.0 + scale * centre_y};
+}
+
+std::string design_view(const IfsDesign& design, const ChaosMaps& chaos, uint64_t seed,
+                        uint32_t width, uint32_t height, View& view) {
+  if (design.look) {
+    view = designer_view(*design.look, width, height);
+    return "";
+  }
+  constexpr const char* out_of_range =
+      "its attractor is too large or too small to fit in a picture";
+  const std::optional<Bounds> bounds = attractor_bounds(chaos, seed);
+  if (!bounds) {
+    const bool all_contract = std::all_of(chaos.maps.begin(), chaos.maps.end(), contracts);
+    // Every map shrinks the plane: the points only ran past the largest number.
+    if (all_contract) return out_of_range;
+    return "its points run off to infinity: some map does not shrink the plane";
+  }
+  view = fitted_view(*bounds, width, height);
+  // A span past the largest number gives a scale of 0.
+  if (!is_finite(view) || !(view.a > 0)) return out_of_range;
+  return "";
+}
+
+namespace {
+
+// The inverse of a view that is not flat. Its linear part is first scaled by the power of two
+// nearest below its largest entry, which is exact, so that the determinant of a view of any scale
+// neither underflows nor overflows; in between, the result is that of the plain formula.
+std::optional<AffineMap> inverse(const View& view) {
+  const double largest =
+      std::max({std::fabs(view.a), std::fabs(view.b), std::fabs(view.c), std::fabs(view.d)});
+  if (!(largest > 0) || !std::isfinite(largest)) return std::nullopt;
+  const int exponent = std::ilogb(largest);
+  const double a = std::scalbn(view.a, -exponent), b = std::scalbn(view.b, -exponent);
+  const double c = std::scalbn(view.c, -exponent), d = std::scalbn(view.d, -exponent);
+  const double det = a * d - b * c;
+  if (det == 0 || !std::isfinite(det)) return std::nullopt;
+  const auto unscaled = [exponent](double n) { return std::scalbn(n, -exponent); };
+  const AffineMap result{unscaled(d / det),
+                         unscaled(-b / det),
+                         unscaled(-c / det),
+                         unscaled(a / det),
+                         unscaled((b * view.f - d * view.e) / det),
+                         unscaled((c * view.e - a * view.f) / det)};
+  if (!is_finite(result)) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+bool is_flat(const View& view) { return !inverse(view).has_value(); }
+
+bool conjugate(const AffineMap& map, const View& view, AffineMap& seen) {
+  const std::optional<AffineMap> back = inverse(view);
+  if (!back) return false;
+  seen = compose(view, compose(map, *back));
+  return is_finite(seen);
+}

@@ -1,0 +1,183 @@
+// replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]]
+//   [--export-ifs FILE [--name NAME]]
+// Runs designer or triangle, unchanged, on the headless backend.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/standard_streams.h"
+#include "designer/design.h"
+#include "ifs/ifs_writer.h"
+#include "screen/headless_run.h"
+#include "screen/key_script.h"
+#include "screen/png_writer.h"
+#include "tools/replay/replay_command_line.h"
+#include "tools/replay/replay_outputs.h"
+
+namespace {
+
+// Larger than any script written by hand or by a program: a keys file
+// beyond it is refused, a regular one unread, any other once it has given
+// this much.
+constexpr int64_t keys_file_limit = int64_t{64} * 1024 * 1024;
+constexpr char keys_file_too_large[] = "larger than 64 MiB";
+
+// Feeds the file to reader piece by piece, up to the first bad byte: an
+// endless or binary file is refused where it goes wrong. Returns why the
+// file cannot be read, or "" when it was read to its end or to that byte.
+std::string feed_keys_file(int fd, KeyScriptReader& reader) {
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > keys_file_limit) {
+    return keys_file_too_large;
+  }
+  char piece[64 * 1024];
+  int64_t total = 0;
+  for (;;) {
+    const ssize_t n = read(fd, piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "";
+    total += n;
+    if (total > keys_file_limit) return keys_file_too_large;
+    if (!reader.read(std::string_view(piece, static_cast<size_t>(n)))) return "";
+  }
+}
+
+// A file that cannot be read is refused with the usage, as a mistyped name
+// is; a bad script in it gets one line saying where.
+std::optional<int> load_keys_file(const CommandLine& line, const char* path,
+                                  std::vector<ScriptKey>& keys) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  std::string reason = fd < 0 ? std::strerror(errno) : "";
+  KeyScriptReader reader(true);
+  if (fd >= 0) {
+    try {
+      reason = feed_keys_file(fd, reader);
+    } catch (const std::bad_alloc&) {
+      reader = KeyScriptReader(true);  // lets the memory go
+      reason = std::strerror(ENOMEM);
+    }
+    close(fd);
+  }
+  if (!reason.empty()) {
+    return refuse_command_line(line, std::string("cannot read keys file ") + path + ": " + reason);
+  }
+  if (!reader.finish()) {
+    std::fprintf(stderr, "%s: %s: %s\n", line.name.c_str(), path, reader.error().c_str());
+    return command_line_status;
+  }
+  keys = std::move(reader.keys());
+  return std::nullopt;
+}
+
+// The keys of --keys or --keys-file, an empty script without either. Nothing
+// when they can be read, else the status to end with.
+std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& request,
+                             std::vector<ScriptKey>& keys) {
+  if (request.keys_file != nullptr) return load_keys_file(line, request.keys_file, keys);
+  std::string error;
+  if (parse_key_script(request.keys != nullptr ? request.keys : "", keys, error)) {
+    return std::nullopt;
+  }
+  return refuse_command_line(line, error);
+}
+
+// Why the outputs cannot all be written, or "" when each is open and started.
+std::string open_each(std::span<ReplayOutput* const> outputs) {
+  for (ReplayOutput* output : outputs) {
+    if (!open_output(*output)) return write_failure(*output, errno);
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      if (same_file(*outputs[i], *outputs[j])) {
+        return std::string(outputs[i]->option) + " and " + outputs[j]->option +
+               " name the same file";
+      }
+    }
+  }
+  for (ReplayOutput* output : outputs) {
+    if (!start_output(*output)) return write_failure(*output, errno);
+  }
+  return "";
+}
+
+// Opens every output, or none: a refused run leaves every file as it was.
+std::optional<int> open_outputs(const CommandLine& line, std::span<ReplayOutput* const> outputs) {
+  const std::string error = open_each(outputs);
+  if (error.empty()) return std::nullopt;
+  for (ReplayOutput* output : outputs) abandon_output(*output);
+  return refuse_command_line(line, error);
+}
+
+// A failed write makes a successful run end with status 1.
+void report_failure(const CommandLine& line, const ReplayOutput& output, int error, int& status) {
+  std::fprintf(stderr, "%s: %s\n", line.name.c_str(), write_failure(output, error).c_str());
+  if (status == 0) status = 1;
+}
+
+// The design as the run left it; one that cannot be exported leaves no file.
+void export_design(const CommandLine& line, ReplayOutput& output, const std::string& name,
+                   int& status) {
+  if (output.file == nullptr) return;
+  const std::string problem = design_export_problem(design);
+  if (!problem.empty()) {
+    discard_output(output);
+    std::fprintf(stderr, "%s: cannot export the design: %s\n", line.name.c_str(), problem.c_str());
+    if (status == 0) status = 1;
+    return;
+  }
+  const std::string text = design_to_ifs(design, name);
+  std::fwrite(text.data(), 1, text.size(), output.file);
+  if (!close_output(output)) report_failure(line, output, errno, status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  keep_standard_streams_open();
+  CommandLine line = start_command_line(argc, argv, replay_texts);
+  ReplayRequest request;
+  if (const auto status = read_replay_command_line(line, request)) return *status;
+
+  std::vector<ScriptKey> keys;
+  if (const auto status = load_keys(line, request, keys)) return *status;
+  ReplayOutput trace{.option = "--trace", .path = request.trace_path};
+  ReplayOutput png{.option = "--png", .path = request.png_path};
+  ReplayOutput exported{.option = "--export-ifs", .path = request.export_path};
+  ReplayOutput* const outputs[] = {&trace, &png, &exported};
+  if (const auto status = open_outputs(line, outputs)) return *status;
+
+  // An output on standard output keeps it to itself; what the program
+  // prints goes to standard error instead.
+  if (is_standard_output(trace.path) || is_standard_output(png.path) ||
+      is_standard_output(exported.path)) {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+  }
+  int status = run_headless_program(request.program->run, std::move(keys), trace.file);
+  if (!close_output(trace)) report_failure(line, trace, errno, status);
+
+  // The picture is written however the run ends.
+  std::fflush(stdout);
+  if (png.file != nullptr && !write_scaled_screen_png_to(png.file, request.scale)) {
+    const int reason = errno;
+    discard_output(png);  // a picture cut short is no picture
+    report_failure(line, png, reason, status);
+  } else if (!close_output(png)) {
+    report_failure(line, png, errno, status);
+  }
+  export_design(line, exported, export_name(request), status);
+  return status;
+}

@@ -4,7 +4,7 @@
 #include "common/convert.h"
 #include "designer/design.h"
 #include "designer/render.h"
-#include "screen/key_codes.h"
+#include "keys/key_codes.h"
 #include "screen/screen.h"
 
 namespace {

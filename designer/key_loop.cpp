@@ -7,7 +7,7 @@
 #include "designer/outline.h"
 #include "designer/program.h"
 #include "designer/render.h"
-#include "screen/key_codes.h"
+#include "keys/key_codes.h"
 #include "screen/screen.h"
 
 VideoConfig video_config;

@@ -1,10 +1,10 @@
 // designer on the window backend.
 #include <utility>
 
+#include "backends/sdl/window_backend.h"
 #include "common/command_line.h"
 #include "common/standard_streams.h"
 #include "designer/designer.h"
-#include "screen/window_backend.h"
 
 namespace {
 

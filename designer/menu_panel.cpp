@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "designer/program.h"
-#include "screen/key_codes.h"
+#include "keys/key_codes.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds evolve's command-line fuzzer with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs it for a bounded time.
-# Usage: run_evolve_fuzz.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS
+# Usage: run_evolve_fuzz.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS GENERATED_DIR SOURCE...
+# (the sources of the workbench's library and what it links, from CMake)
 # Exit status 77 tells the test runner that the fuzzer could not be built here.
 set -euo pipefail
 src=$1
 out=$2
 clangxx=${3:-}
 seconds=${4:-25}
+generated=$5
+shift 5
 
 if [[ -z $clangxx || ! -x $clangxx ]]; then
   echo "SKIPPED: clang++ was not found; the fuzzer needs clang's libFuzzer."
@@ -22,15 +25,8 @@ if ! "$clangxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$out/probe" 2>"
   exit 77
 fi
 
-sources=("$src"/common/rand.cpp "$src"/common/written_file.cpp "$src"/fuzz/evolve_fuzz.cpp)
-# Every source of the workbench but its entry point and the browser's line source.
-for f in "$src"/evolve/*.cpp; do
-  case $(basename "$f") in
-    main.cpp | web_input.cpp) ;;
-    *) sources+=("$f") ;;
-  esac
-done
-"$clangxx" -std=c++20 -g -O1 -ffp-contract=off -I"$src" \
+sources=("$src"/fuzz/evolve_fuzz.cpp "$@")
+"$clangxx" -std=c++20 -g -O1 -ffp-contract=off -I"$src" -I"$generated" \
   -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
   "${sources[@]}" -o "$out/evolve_fuzz"
 

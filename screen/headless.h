@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/key_script.h"
+#include "keys/key_script.h"
 #include "screen/trace.h"  // set_trace, for runs that are traced
 
 class Backend;

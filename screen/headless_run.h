@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "screen/key_script.h"
+#include "keys/key_script.h"
 
 // Runs program on the headless backend, with a fresh screen, an empty key
 // queue and keys, writing one line per screen call to trace (nullptr: no

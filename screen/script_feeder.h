@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/key_script.h"
+#include "keys/key_script.h"
 
 class ScriptFeeder {
  public:

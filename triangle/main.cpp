@@ -1,7 +1,7 @@
 // triangle in a window.
+#include "backends/sdl/window_backend.h"
 #include "common/command_line.h"
 #include "common/standard_streams.h"
-#include "screen/window_backend.h"
 #include "triangle/triangle.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/window_backend.h"
 #include "designer/designer.h"
+#include "keys/key_script.h"
 #include "screen/headless.h"
 #include "screen/headless_run.h"
-#include "screen/key_script.h"
-#include "screen/window_backend.h"
 #include "tests/support/reset_designer.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
+#include "backends/sdl/window_backend.h"
 #include "designer/design.h"
 #include "designer/program.h"
 #include "designer/render.h"
 #include "screen/headless.h"
 #include "screen/screen.h"
-#include "screen/window_backend.h"
 #include "tests/support/full_design.h"
 #include "tests/support/reset_designer.h"
 

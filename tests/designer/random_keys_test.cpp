@@ -10,9 +10,9 @@
 
 #include "designer/designer.h"
 #include "designer/program.h"
+#include "keys/key_codes.h"
 #include "screen/backend.h"
 #include "screen/headless.h"
-#include "screen/key_codes.h"
 #include "screen/keyboard.h"
 #include "tests/designer/design_checks.h"
 #include "tests/support/reset_designer.h"

@@ -1,6 +1,6 @@
 // The <after N> each key is written down with, by where the backend was
 // when it typed the key and what was still unread then.
-#include "screen/key_recording.h"
+#include "sessions/key_recording.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading key scripts.
-#include "screen/key_script.h"
+#include "keys/key_script.h"
 
 #include <gtest/gtest.h>
 

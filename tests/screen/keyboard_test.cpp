@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "keys/key_script.h"
 #include "screen/headless.h"
-#include "screen/key_script.h"
 #include "screen/screen.h"
 #include "tests/support/program_run.h"
 

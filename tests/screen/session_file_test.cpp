@@ -1,6 +1,6 @@
 // Session files: what a resume types, what it keeps of the file, and the
 // line that a damaged or foreign file is refused on.
-#include "screen/session_file.h"
+#include "sessions/session_file.h"
 
 #include <gtest/gtest.h>
 

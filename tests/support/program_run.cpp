@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "keys/key_script.h"
 #include "screen/headless_run.h"
-#include "screen/key_script.h"
 #include "screen/trace.h"
 #include "tests/support/captured_output.h"
 

@@ -1,6 +1,6 @@
 // The canvas's picture: the screen's colours as the PNGs have them, and
 // only the rows that changed converted again.
-#include "screen/web/canvas_picture.h"
+#include "backends/web/canvas_picture.h"
 
 #include <gtest/gtest.h>
 

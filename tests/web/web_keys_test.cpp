@@ -1,6 +1,6 @@
 // The page's keys: the layout's text for the keys that type it, the
 // desktop window's key map for the others and for the page's own actions.
-#include "screen/web/web_keys.h"
+#include "backends/web/web_keys.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "screen/window_icons.h"
+#include "backends/sdl/window_icons.h"
 #include "triangle/triangle.h"
 #include "window_picture.h"
 #include "x_fixture.h"

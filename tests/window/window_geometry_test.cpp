@@ -1,5 +1,5 @@
 // Where the window puts the picture, and how big a new window is.
-#include "screen/window_geometry.h"
+#include "backends/sdl/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Which title and icon a program's window gets, by the name it runs as.
-#include "screen/window_identity.h"
+#include "backends/sdl/window_identity.h"
 
 #include <gtest/gtest.h>
 
-#include "screen/window_icons.h"
+#include "backends/sdl/window_icons.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The window options on a program's command line: each as given, together
 // or not at all, and everything else refused with status 2 and the usage.
-#include "screen/window_options.h"
+#include "backends/sdl/window_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The pictures folder as a user-dirs.dirs file names it.
-#include "screen/window_pictures.h"
+#include "backends/sdl/window_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "backends/sdl/window_state.h"
 #include "probe_fixture.h"
-#include "screen/window_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/sdl/window_backend.h"
 #include "screen/screen.h"
-#include "screen/window_backend.h"
 
 namespace {
 

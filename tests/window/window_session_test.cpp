@@ -1,8 +1,6 @@
 // Session files on disk: a new one per run in the state folder, the newest
 // 50 kept; a file continued or refused as its text says, and a refused one
 // left exactly as it was.
-#include "screen/window_session.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "screen/session_file.h"
+#include "sessions/session_file.h"
+#include "sessions/session_store.h"
 #include "tests/support/captured_output.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Saving the screen: every save a new file, and a failed one leaves none.
-#include "screen/window_snapshot.h"
+#include "backends/sdl/window_snapshot.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

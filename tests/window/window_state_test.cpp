@@ -1,6 +1,6 @@
 // The window state file: read strictly, written back the same, saved by
 // renaming, and a place kept only where a display still shows it.
-#include "screen/window_state.h"
+#include "backends/sdl/window_state.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

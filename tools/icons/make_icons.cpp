@@ -1,7 +1,7 @@
 // make_icons HICOLOR_FOLDER WINDOW_ICONS_SOURCE SIZE...
 // Draws designer's and triangle's icons with their own code on the headless
 // backend: HICOLOR_FOLDER/<N>x<N>/apps/<name>.png for every size, and the
-// C++ source of the window icons' pixels (screen/window_icons.h).
+// C++ source of the window icons' pixels (backends/sdl/window_icons.h).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/window_icons.h"
 #include "common/rand.h"
 #include "designer/designer.h"
 #include "screen/headless_run.h"
 #include "screen/memory_screen.h"
-#include "screen/window_icons.h"
 #include "tools/icons/icon_picture.h"
 #include "tools/icons/icon_png.h"
 #include "triangle/triangle.h"
@@ -24,7 +24,7 @@ namespace {
 
 struct IconSource {
   const char* icon_name;    // in the icon theme
-  const char* window_icon;  // the array in screen/window_icons.h
+  const char* window_icon;  // the array in backends/sdl/window_icons.h
   int (*run)();
   const char* keys;  // leave the picture on the screen at the next key wait
   int rows;          // the screen rows that hold it
@@ -81,7 +81,7 @@ bool write_window_icons(const std::string& path, const std::vector<RgbaImage>& i
   return write_whole_file(path, [&](std::FILE* file) {
     std::fprintf(file,
                  "// The window icons' pixels, written by make_icons (tools/icons); do not edit.\n"
-                 "#include \"screen/window_icons.h\"\n");
+                 "#include \"backends/sdl/window_icons.h\"\n");
     for (size_t i = 0; i < icons.size(); ++i)
       write_array(file, icon_sources[i].window_icon, icons[i]);
     return true;

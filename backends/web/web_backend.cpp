@@ -1,0 +1,209 @@
+// The browser backend. The program runs on the page's own thread: while it
+// waits for a key it sleeps (Asyncify), and while it works it lets the page
+// run about 60 times a second at its keyboard polls, so that a long Draw
+// shows as it grows, the page never freezes and ESC can reach the program.
+#include "backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backends/web/canvas_picture.h"
+#include "backends/web/web_keys.h"
+#include "backends/web/web_page.h"
+#include "backends/web/web_session.h"
+#include "screen/backend.h"
+#include "screen/keyboard.h"
+#include "screen/memory_screen.h"
+#include "sessions/session_file.h"
+#include "sessions/session_keys.h"
+
+namespace {
+
+// While the program works the page gets its moment 60 times a second, or
+// less often where showing is slow (a software renderer, as in headless
+// browsers), so that the moments take no more than a tenth of the time.
+constexpr double yield_interval_ms = 1000.0 / 60;
+constexpr double yield_time_share = 10;
+// The key-poll path reads the clock only every so many calls.
+constexpr uint32_t key_checks_per_clock_read = 256;
+// The longest UTF-8 text one key types, with its ending zero.
+constexpr int32_t key_text_size = 16;
+
+class WebBackend final : public Backend {
+ public:
+  void set_session(WebSession session) { session_ = session; }
+  bool open_screen() override;
+  void close_screen() override;
+  void wait_for_key() override;
+  void before_key_check() override;
+  void key_read() override;
+  // No drawing_tick: the drawing operations must never sleep (the build
+  // leaves them out of Asyncify's work); the page gets its moments at the
+  // keyboard polls instead, which every long drawing makes.
+  void beep() override {
+    if (!keys_.resuming()) web_page_beep();
+  }
+
+ private:
+  void finish_resuming();
+  void yield_if_due();
+  void take_page_keys();
+  void type_key(const ScriptKey& key);
+  void show();
+
+  WebSession session_ = WebSession::none;
+  bool open_ = false;
+  CanvasPicture picture_;
+  bool shown_once_ = false;
+  uint32_t shown_changes_ = 0;
+  double next_yield_ms_ = 0;
+  uint32_t key_checks_ = 0;
+  // The session: its keys typed first, without showing them, while
+  // resuming; every key taken after them is recorded.
+  SessionKeys keys_;
+};
+
+bool WebBackend::open_screen() {
+  if (open_) return true;
+  web_page_open_screen();
+  open_ = true;
+  shown_once_ = false;
+  picture_.forget();
+  if (session_ == WebSession::kept) {
+    std::vector<ScriptKey> keys = start_web_session();
+    if (!keys.empty()) {
+      keys_.resume(std::move(keys));
+      web_page_resuming(1);
+    }
+  }
+  return true;
+}
+
+// The program quits: the session says so, so that going on with it goes
+// back to where the quitting key was given.
+void WebBackend::close_screen() {
+  if (!open_) return;
+  if (session_ == WebSession::kept && !keys_.resuming()) {
+    record_web_session_line(std::string(session_quit_line) + "\n");
+  }
+  show();
+  web_page_close_screen();
+  open_ = false;
+}
+
+// The session's keys are all typed: what they made shows, and the keyboard
+// is the visitor's.
+void WebBackend::finish_resuming() {
+  web_page_resuming(0);
+  show();
+}
+
+void WebBackend::wait_for_key() {
+  if (keys_.resuming()) {
+    yield_if_due();  // a long session of edits alone polls no keyboard
+    if (keys_.type_from_session()) return;
+    finish_resuming();
+  }
+  keys_.set_typing_while(TypedWhile::waiting);
+  take_page_keys();
+  while (!keyboard_waiting()) {
+    show();
+    web_page_wait_for_key();
+    take_page_keys();
+  }
+  keys_.set_typing_while(TypedWhile::working);
+  next_yield_ms_ = emscripten_get_now() + yield_interval_ms;
+}
+
+void WebBackend::before_key_check() {
+  keys_.key_check();
+  if (++key_checks_ < key_checks_per_clock_read) return;
+  key_checks_ = 0;
+  keys_.set_typing_while(TypedWhile::key_check);
+  yield_if_due();
+  keys_.set_typing_while(TypedWhile::working);
+}
+
+void WebBackend::key_read() {
+  bool resumed = false;
+  const std::string line = keys_.key_read(&resumed);
+  if (resumed) finish_resuming();
+  if (session_ == WebSession::kept && !line.empty()) record_web_session_line(line);
+}
+
+// While a session is typed again the page only gets its moment: nothing
+// shows and the visitor's keys wait until it is done.
+void WebBackend::yield_if_due() {
+  const double start_ms = emscripten_get_now();
+  if (start_ms < next_yield_ms_) return;
+  if (!keys_.resuming()) show();
+  web_page_yield();
+  if (!keys_.resuming()) take_page_keys();
+  const double end_ms = emscripten_get_now();
+  next_yield_ms_ =
+      end_ms + std::max(yield_interval_ms, (end_ms - start_ms) * (yield_time_share - 1));
+}
+
+void WebBackend::take_page_keys() {
+  int32_t scancode = 0;
+  int32_t modifiers = 0;
+  char text[key_text_size] = {};
+  while (web_page_next_key(&scancode, &modifiers, text, key_text_size) != 0) {
+    PageKey key;
+    key.scancode = scancode;
+    key.modifiers.shift = (modifiers & page_shift) != 0;
+    key.modifiers.ctrl = (modifiers & page_ctrl) != 0;
+    key.modifiers.alt = (modifiers & page_alt) != 0;
+    key.modifiers.caps_lock = (modifiers & page_caps_lock) != 0;
+    key.modifiers.num_lock = (modifiers & page_num_lock) != 0;
+    key.text = text;
+    const PageKeyResult result = translate_page_key(key);
+    switch (result.action) {
+      case KeyAction::none:
+        break;
+      case KeyAction::code:
+      case KeyAction::extended:
+        for (const ScriptKey& typed : result.keys) type_key(typed);
+        break;
+      case KeyAction::toggle_fullscreen:
+        web_page_toggle_fullscreen();
+        break;
+      case KeyAction::save_screen:
+        show();
+        web_page_save_picture();
+        break;
+    }
+  }
+}
+
+void WebBackend::type_key(const ScriptKey& key) {
+  if (key.extended) {
+    keyboard_type_extended(key.scan_code);
+  } else {
+    keyboard_type(key.code);
+  }
+  keys_.typed(key);
+}
+
+// The rows that changed since the canvas last showed the screen.
+void WebBackend::show() {
+  if (!open_ || (shown_once_ && memory_screen.changes == shown_changes_)) return;
+  const ChangedRows rows = picture_.update(memory_screen);
+  if (rows.count > 0) web_page_show(picture_.rgba(), rows.first, rows.count);
+  shown_changes_ = memory_screen.changes;
+  shown_once_ = true;
+}
+
+WebBackend web_backend;
+
+}  // namespace
+
+void install_web_backend(WebSession session) {
+  web_backend.set_session(session);
+  set_backend(&web_backend);
+}

@@ -1,0 +1,88 @@
+// Session files are read line by line, so that a fault is told by its line
+// and the quitting key's line can be let go.
+#include "sessions/session_file.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+std::string at_line(size_t line, const std::string& what) {
+  return "line " + std::to_string(line) + ": " + what;
+}
+
+// Only text as the designer writes it: printable ASCII and line ends.
+bool is_text_byte(unsigned char c) { return (c >= 32 && c <= 126) || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+bool read_session_text(std::string_view text, SessionText& session, std::string& error) {
+  session = SessionText{};
+  if (text.empty()) return true;
+  size_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!is_text_byte(c)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", c);
+      error = at_line(line, std::string("binary data (byte ") + code + "), not a session");
+      return false;
+    }
+    if (c == '\n') ++line;
+  }
+  const size_t header_length = std::string_view(session_header).size();
+  if (text.substr(0, header_length) != session_header ||
+      (text.size() > header_length && text[header_length] != '\n' && text[header_length] != '\r')) {
+    error = at_line(1, "not a session of arboria-designer (it does not start with \"" +
+                           std::string(session_header) + "\")");
+    return false;
+  }
+  if (text.back() != '\n') {
+    error = at_line(line, "the last line is cut short (it has no line end)");
+    return false;
+  }
+
+  KeyScriptReader reader(true);
+  size_t last_key_line_start = 0;
+  size_t keys_on_last_key_line = 0;
+  size_t last_key_line = 0;
+  size_t last_line_start = 0;
+  line = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start) + 1;
+    ++line;
+    const size_t keys_before = reader.keys().size();
+    if (!reader.read(text.substr(start, end - start))) {
+      error = at_line(line, reader.error_reason());
+      return false;
+    }
+    if (reader.keys().size() > keys_before) {
+      last_key_line_start = start;
+      last_key_line = line;
+      keys_on_last_key_line = reader.keys().size() - keys_before;
+    }
+    last_line_start = start;
+    start = end;
+  }
+  if (!reader.finish()) {
+    error = at_line(line, reader.error_reason());
+    return false;
+  }
+  session.keys = std::move(reader.keys());
+  session.kept_length = text.size();
+
+  std::string_view last_line = text.substr(last_line_start);
+  while (!last_line.empty() && (last_line.back() == '\n' || last_line.back() == '\r')) {
+    last_line.remove_suffix(1);
+  }
+  if (last_line != session_quit_line || session.keys.empty()) return true;
+  if (keys_on_last_key_line != 1) {
+    session = SessionText{};
+    error = at_line(last_key_line, "the key that quit shares its line with other keys");
+    return false;
+  }
+  session.keys.pop_back();
+  session.kept_length = last_key_line_start;
+  session.ended_with_quit = true;
+  return true;
+}

@@ -1,0 +1,30 @@
+// The designer's session files: a key script of every key the user gave,
+// one key a line, under a first line that says what the file is. Saving is
+// recording, and resuming is typing the keys again.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keys/key_script.h"
+
+// The first line of every session file (after it, '\n').
+inline constexpr char session_header[] =
+    "# arboria-designer session: the keys typed, in replay's key-script syntax";
+// The line written after the key that quit the designer.
+inline constexpr char session_quit_line[] = "# quit";
+
+struct SessionText {
+  std::vector<ScriptKey> keys;  // to type when resuming
+  // How much of the text a resumed session keeps before it records on: all
+  // of it, or all but the key that quit and the quit line.
+  size_t kept_length = 0;
+  bool ended_with_quit = false;
+};
+
+// Checks the text of a session file and takes its keys. An empty text is a
+// session not yet begun. A session that ended with Quit resumes as if that
+// last key had not been given. On failure error says what is wrong and on
+// which line: "line 3: unknown key <Foo>".
+bool read_session_text(std::string_view text, SessionText& session, std::string& error);

@@ -1,0 +1,51 @@
+// Key events as the browser backend takes them: the key's position as the
+// desktop window's key map numbers it, the modifiers, and the text the key
+// types on the visitor's layout (backends/web/web_keys.h makes the codes).
+
+// event.code to SDL's scancode, which is USB's.
+const scancodes = (() => {
+  const table = {
+    Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
+    BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53,
+    Comma: 54, Period: 55, Slash: 56, CapsLock: 57, PrintScreen: 70, ScrollLock: 71, Pause: 72,
+    Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77, PageDown: 78, ArrowRight: 79,
+    ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82, NumLock: 83, NumpadDivide: 84,
+    NumpadMultiply: 85, NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88, Numpad0: 98,
+    NumpadDecimal: 99, IntlBackslash: 100,
+  };
+  for (let i = 0; i < 26; i++) table['Key' + String.fromCharCode(65 + i)] = 4 + i;
+  for (let i = 1; i <= 9; i++) table['Digit' + i] = 29 + i;
+  table.Digit0 = 39;
+  for (let i = 1; i <= 12; i++) table['F' + i] = 57 + i;
+  for (let i = 1; i <= 9; i++) table['Numpad' + i] = 88 + i;
+  return table;
+})();
+
+// As backends/web/web_page.h has them.
+const modifierBits = { shift: 1, ctrl: 2, alt: 4, capsLock: 8, numLock: 16 };
+
+// { scancode, modifiers, text } for the program, or null for a key it does
+// not know. AltGr is neither Ctrl nor Alt: it only types.
+export function pageKey(event) {
+  const scancode = scancodes[event.code];
+  if (scancode === undefined) return null;
+  const altGraph = event.getModifierState('AltGraph');
+  let modifiers = 0;
+  if (event.shiftKey) modifiers |= modifierBits.shift;
+  if (event.ctrlKey && !altGraph) modifiers |= modifierBits.ctrl;
+  if (event.altKey && !altGraph) modifiers |= modifierBits.alt;
+  if (event.getModifierState('CapsLock')) modifiers |= modifierBits.capsLock;
+  if (event.getModifierState('NumLock')) modifiers |= modifierBits.numLock;
+  const text = [...event.key].length === 1 ? event.key : '';  // "Dead", "Shift" type nothing
+  return { scancode, modifiers, text };
+}
+
+// The browser keeps its own shortcuts (Ctrl or Cmd with a key, the function
+// keys) but Ctrl+F5, which saves the picture as in the desktop's window; with
+// any other key the page does nothing of its own: Tab does not move the
+// focus, the arrows and Space do not scroll, Backspace does not go back.
+export function browserKeepsKey(event) {
+  if (event.ctrlKey && event.code === 'F5') return false;
+  return event.metaKey || (event.ctrlKey && !event.getModifierState('AltGraph')) ||
+         /^F[0-9]+$/.test(event.code);
+}

@@ -1,0 +1,128 @@
+// The designer's session on its page: the text of a session file, kept in
+// the browser's storage so that a reload goes on with the design, offered
+// for download, and replaced by a file the visitor opens. The designer
+// itself checks every text (backends/web/web_session.cpp).
+import { button, download, timeStamp } from './page_run.js';
+
+const storageNames = {
+  kept: 'arboria.designer.session',
+  opened: 'arboria.designer.opened-file',  // { name, text }: checked at the next start
+  setAside: 'arboria.designer.session-set-aside',
+};
+const which = { kept: 0, opened: 1 };  // as backends/web/web_page.h has them
+const largestFileBytes = 2 * 1024 * 1024;  // well inside what browsers keep for a page
+const session = { text: null, kept: true };
+let say = () => {};  // tells the visitor of a problem
+
+function stored(name) {
+  try {
+    return localStorage.getItem(name);
+  } catch (e) {
+    return null;
+  }
+}
+
+function store(name, value) {
+  try {
+    if (value === null) {
+      localStorage.removeItem(name);
+    } else {
+      localStorage.setItem(name, value);
+    }
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+function keep() {
+  if (store(storageNames.kept, session.text) || !session.kept) return;
+  session.kept = false;  // said once
+  say('This browser keeps no session: a reload starts a new design (Download session saves it).');
+}
+
+function openedFile() {
+  try {
+    return JSON.parse(stored(storageNames.opened));
+  } catch (e) {
+    return null;
+  }
+}
+
+// What the browser backend asks of the page for the session.
+export const sessionPage = {
+  sessionText(text) {
+    if (text === which.opened) {
+      const file = openedFile();
+      return file && typeof file.text === 'string' ? file.text : null;
+    }
+    return stored(storageNames.kept);
+  },
+  sessionDone(text, error) {
+    if (text === which.opened) {
+      const file = openedFile();
+      store(storageNames.opened, null);
+      if (error !== null) {
+        say(`Cannot open ${file ? file.name : 'the file'}: ${error}. The design goes on as it was.`);
+      }
+    } else if (error !== null) {
+      store(storageNames.setAside, stored(storageNames.kept));
+      say(`The kept session could not be resumed (${error}); it is set aside in this browser, ` +
+          'and a new design starts.');
+    }
+  },
+  sessionKeep(text) {
+    session.text = text;
+    keep();
+  },
+  sessionAppend(line) {
+    session.text += line;
+    keep();
+  },
+};
+
+export function newDesign() {
+  if (!confirm('Start a new design? This one goes, unless you download its session first.')) return;
+  store(storageNames.kept, null);
+  location.reload();
+}
+
+function downloadSession() {
+  if (session.text !== null) {
+    download(new Blob([session.text], { type: 'text/plain' }), `session-${timeStamp()}.keys`);
+  }
+}
+
+// Until the designer has checked the file, at the next start, nothing changes.
+function openSession(file) {
+  if (!file) return;
+  if (file.size > largestFileBytes) {
+    say(`Cannot open ${file.name}: larger than ${largestFileBytes / 1024 / 1024} MiB, no session.`);
+    return;
+  }
+  file.text().then((text) => {
+    if (!store(storageNames.opened, JSON.stringify({ name: file.name, text }))) {
+      say(`Cannot open ${file.name}: this browser keeps no session.`);
+      return;
+    }
+    location.reload();
+  }, () => say(`Cannot read ${file.name}.`));
+}
+
+// The page's session buttons, and a file dropped onto the page; problems go to tell.
+export function startSessionControls(tell) {
+  say = tell;
+  button('new-design', newDesign);
+  button('download-session', downloadSession);
+  const chooser = document.getElementById('session-file');
+  button('open-session', () => chooser.click());
+  chooser.addEventListener('change', () => {
+    openSession(chooser.files[0]);
+    chooser.value = '';
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    openSession(event.dataTransfer.files[0]);
+  });
+}

@@ -1,9 +1,0 @@
-// designer on the page, through the browser backend.
-#include "designer/designer.h"
-
-#include "screen/web/web_backend.h"
-
-int main() {
-  install_web_backend(WebSession::kept);
-  return designer_main();
-}

@@ -3,7 +3,7 @@
 
 #include "common/convert.h"
 #include "designer/design.h"
-#include "designer/render.h"
+#include "designer/fractal.h"
 #include "keys/key_codes.h"
 #include "screen/screen.h"
 

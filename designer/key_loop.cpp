@@ -4,9 +4,9 @@
 #include "designer/commands.h"
 #include "designer/design.h"
 #include "designer/designer.h"
+#include "designer/fractal.h"
 #include "designer/outline.h"
 #include "designer/program.h"
-#include "designer/render.h"
 #include "keys/key_codes.h"
 #include "screen/screen.h"
 

@@ -5,6 +5,7 @@
 #include "common/command_line.h"
 #include "common/standard_streams.h"
 #include "designer/designer.h"
+#include "designer/options.h"
 
 namespace {
 
@@ -35,13 +36,12 @@ constexpr ProgramTexts designer_texts{
 
 int main(int argc, char** argv) {
   keep_standard_streams_open();
-  WindowOptions options;
-  options.session.mode = SessionRequest::Mode::new_session;
-  if (const auto status = read_window_command_line(argc, argv, designer_texts, &options)) {
+  DesignerOptions options;
+  if (const auto status = read_designer_command_line(argc, argv, designer_texts, &options)) {
     return *status;
   }
   OpenSession session;
   if (const auto status = open_session(options.session, &session)) return *status;
-  install_window_backend(options, std::move(session));
+  install_window_backend(options.window, std::move(session));
   return designer_main();
 }

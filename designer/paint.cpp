@@ -6,7 +6,7 @@
 
 #include "common/rand.h"
 #include "designer/design.h"
-#include "designer/render.h"
+#include "designer/fractal.h"
 #include "screen/screen.h"
 
 namespace {

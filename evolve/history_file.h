@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/state_folder.h"  // the folder it lives in
+#include "common/user_folders.h"  // the folder it lives in
 
 inline constexpr char history_file_name[] = "evolve_history";
 

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "keys/cp437_text.h"
 #include "keys/key_codes.h"
 
 namespace {
@@ -171,4 +172,25 @@ bool key_types_text(int scancode, KeyModifiers m) {
   // the US keyboard lacks.
   if (scancode == SDL_SCANCODE_NONUSBACKSLASH) return true;
   return key_table[static_cast<size_t>(scancode)].kind == KeyKind::character;
+}
+
+KeyPress key_of_position(int scancode, KeyModifiers modifiers) {
+  const TranslatedKey translated = translate_key(scancode, modifiers);
+  KeyPress press;
+  press.action = translated.action;
+  if (translated.action == KeyAction::code) {
+    press.keys.push_back(ScriptKey{.code = translated.value});
+  } else if (translated.action == KeyAction::extended) {
+    press.keys.push_back(ScriptKey{.extended = true, .scan_code = translated.value});
+  }
+  return press;
+}
+
+KeyPress key_of_text(std::string_view utf8) {
+  KeyPress press;
+  for (const uint8_t code : codes_of_text(utf8)) {
+    if (code != 0) press.keys.push_back(ScriptKey{.code = code});
+  }
+  if (!press.keys.empty()) press.action = KeyAction::code;
+  return press;
 }

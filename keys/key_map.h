@@ -5,6 +5,10 @@
 // read its scan codes, so a key means the same on every desktop layout.
 #pragma once
 #include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "keys/key_script.h"
 
 // The modifier keys held, and the locks on, when a key goes down.
 struct KeyModifiers {
@@ -38,3 +42,19 @@ TranslatedKey translate_key(int scancode, KeyModifiers modifiers);
 // alt: the right one is AltGr on layouts that have it, and types what they
 // put there.
 bool key_types_text(int scancode, KeyModifiers modifiers);
+
+// What one key press gives the program: the action, and for KeyAction::code
+// and KeyAction::extended the keys to type, in order. The window and the
+// page both follow key_types_text: such a key gives key_of_text of what it
+// types, any other key key_of_position.
+struct KeyPress {
+  KeyAction action = KeyAction::none;
+  std::vector<ScriptKey> keys;
+};
+
+// The key read by its position (translate_key).
+KeyPress key_of_position(int scancode, KeyModifiers modifiers);
+
+// The keys of a UTF-8 text that a key typed: its code page 437 codes;
+// KeyAction::none when none is left (a dead key types nothing yet).
+KeyPress key_of_text(std::string_view utf8);

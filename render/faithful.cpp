@@ -7,7 +7,7 @@
 
 #include "common/rand.h"
 #include "designer/design.h"
-#include "designer/render.h"
+#include "designer/fractal.h"
 #include "ifs/design_ifs.h"
 #include "screen/headless_run.h"
 #include "screen/memory_screen.h"

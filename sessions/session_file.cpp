@@ -11,12 +11,13 @@ std::string at_line(size_t line, const std::string& what) {
   return "line " + std::to_string(line) + ": " + what;
 }
 
-// Only text as the designer writes it: printable ASCII and line ends.
+// Only text as a recording writes it: printable ASCII and line ends.
 bool is_text_byte(unsigned char c) { return (c >= 32 && c <= 126) || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-bool read_session_text(std::string_view text, SessionText& session, std::string& error) {
+bool read_session_text(std::string_view text, const SessionKind& kind, SessionText& session,
+                       std::string& error) {
   session = SessionText{};
   if (text.empty()) return true;
   size_t line = 1;
@@ -30,11 +31,11 @@ bool read_session_text(std::string_view text, SessionText& session, std::string&
     }
     if (c == '\n') ++line;
   }
-  const size_t header_length = std::string_view(session_header).size();
-  if (text.substr(0, header_length) != session_header ||
+  const size_t header_length = kind.header.size();
+  if (text.substr(0, header_length) != kind.header ||
       (text.size() > header_length && text[header_length] != '\n' && text[header_length] != '\r')) {
-    error = at_line(1, "not a session of arboria-designer (it does not start with \"" +
-                           std::string(session_header) + "\")");
+    error = at_line(1, "not a session of " + std::string(kind.owner) +
+                           " (it does not start with \"" + std::string(kind.header) + "\")");
     return false;
   }
   if (text.back() != '\n') {

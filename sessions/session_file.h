@@ -1,6 +1,6 @@
-// The designer's session files: a key script of every key the user gave,
-// one key a line, under a first line that says what the file is. Saving is
-// recording, and resuming is typing the keys again.
+// Session files: a key script of every key the user gave, one key a line,
+// under a first line that says whose file it is. Saving is recording, and
+// resuming is typing the keys again.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -9,10 +9,14 @@
 
 #include "keys/key_script.h"
 
-// The first line of every session file (after it, '\n').
-inline constexpr char session_header[] =
-    "# arboria-designer session: the keys typed, in replay's key-script syntax";
-// The line written after the key that quit the designer.
+// Whose sessions a file holds; the program that records them names them.
+struct SessionKind {
+  std::string_view header;    // the first line of every file (after it, '\n')
+  std::string_view owner;     // in "not a session of arboria-designer"
+  std::string_view recorder;  // in "another designer is recording into it"
+};
+
+// The line written after the key that quit the program.
 inline constexpr char session_quit_line[] = "# quit";
 
 struct SessionText {
@@ -27,4 +31,5 @@ struct SessionText {
 // session not yet begun. A session that ended with Quit resumes as if that
 // last key had not been given. On failure error says what is wrong and on
 // which line: "line 3: unknown key <Foo>".
-bool read_session_text(std::string_view text, SessionText& session, std::string& error);
+bool read_session_text(std::string_view text, const SessionKind& kind, SessionText& session,
+                       std::string& error);

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "common/command_line.h"  // command_line_status
-#include "common/state_folder.h"
+#include "common/user_folders.h"
 #include "sessions/session_file.h"
 
 namespace {
@@ -133,7 +133,7 @@ int create_session_file(int folder, std::string* name) {
 }
 
 // A new session in the sessions folder; only reported when it cannot be.
-void open_new_session(OpenSession* session) {
+void open_new_session(const SessionKind& kind, OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder = open_private_folder(folder_path);
   if (folder < 0) {
@@ -147,7 +147,7 @@ void open_new_session(OpenSession* session) {
   const std::string path = folder_path + "/" + name;
   // Locked as a continued session is, so that --resume elsewhere keeps off it.
   if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-      !write_all(fd, std::string(session_header) + "\n")) {
+      !write_all(fd, std::string(kind.header) + "\n")) {
     say("this session is not kept: cannot write " + path + ": " + std::strerror(errno));
     if (fd >= 0) {
       close(fd);
@@ -164,7 +164,8 @@ void open_new_session(OpenSession* session) {
 }
 
 // Reads and checks an open session file and makes it ready to record into.
-std::optional<int> continue_session(int fd, const std::string& path, OpenSession* session) {
+std::optional<int> continue_session(int fd, const std::string& path, const SessionKind& kind,
+                                    OpenSession* session) {
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
@@ -172,7 +173,8 @@ std::optional<int> continue_session(int fd, const std::string& path, OpenSession
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    return refuse("cannot resume " + path + ": another designer is recording into it");
+    return refuse("cannot resume " + path + ": another " + std::string(kind.recorder) +
+                  " is recording into it");
   }
   std::string text;
   if (!read_all(fd, text)) {
@@ -183,7 +185,7 @@ std::optional<int> continue_session(int fd, const std::string& path, OpenSession
   }
   SessionText contents;
   std::string error;
-  if (!read_session_text(text, contents, error)) {
+  if (!read_session_text(text, kind, contents, error)) {
     close(fd);
     return refuse(path + ": " + error);
   }
@@ -194,7 +196,7 @@ std::optional<int> continue_session(int fd, const std::string& path, OpenSession
                          : true;
   const int flags = fcntl(fd, F_GETFL);
   if (!ready || flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0 ||
-      (text.empty() && !write_all(fd, std::string(session_header) + "\n"))) {
+      (text.empty() && !write_all(fd, std::string(kind.header) + "\n"))) {
     const int reason = errno;
     close(fd);
     return refuse("cannot record into " + path + ": " + std::strerror(reason));
@@ -205,7 +207,7 @@ std::optional<int> continue_session(int fd, const std::string& path, OpenSession
   return std::nullopt;
 }
 
-std::optional<int> resume_latest(OpenSession* session) {
+std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder =
       folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -222,7 +224,7 @@ std::optional<int> resume_latest(OpenSession* session) {
   const int reason = errno;
   close(folder);
   if (fd < 0) return refuse("cannot resume " + path + ": " + std::strerror(reason));
-  return continue_session(fd, path, session);
+  return continue_session(fd, path, kind, session);
 }
 
 }  // namespace
@@ -238,14 +240,14 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
     case SessionRequest::Mode::none:
       return std::nullopt;
     case SessionRequest::Mode::new_session:
-      open_new_session(session);
+      open_new_session(request.kind, session);
       return std::nullopt;
     case SessionRequest::Mode::resume_latest:
-      return resume_latest(session);
+      return resume_latest(request.kind, session);
     case SessionRequest::Mode::file: {
       const int fd = open(request.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
       if (fd < 0) return refuse("cannot open " + request.path + ": " + std::strerror(errno));
-      return continue_session(fd, request.path, session);
+      return continue_session(fd, request.path, request.kind, session);
     }
   }
   return std::nullopt;

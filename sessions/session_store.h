@@ -1,6 +1,6 @@
-// The designer's sessions on the desktop: each run records the keys it takes
-// into a session file, a new one under the state folder unless it continues
-// one, so that a design outlives its window.
+// Sessions on the desktop: each run records the keys it takes into a
+// session file, a new one under the state folder unless it continues one, so
+// that what the user made outlives the window.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keys/key_script.h"
+#include "sessions/session_file.h"
 
 // How many sessions the state folder keeps: the newest, by their last change.
 inline constexpr int kept_sessions = 50;
@@ -21,6 +22,7 @@ struct SessionRequest {
   };
   Mode mode = Mode::none;
   std::string path;  // for file
+  SessionKind kind;  // whose sessions: their files' first line
 };
 
 // A session under way: the keys to type first, then the file that the keys

@@ -25,8 +25,8 @@
 #include "backends/sdl/window_snapshot.h"
 #include "backends/sdl/window_sound.h"
 #include "backends/sdl/window_state.h"
-#include "keys/cp437_text.h"
 #include "keys/key_map.h"
+#include "keys/key_pacer.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
@@ -164,7 +164,7 @@ class WindowBackend final : public Backend {
   // Performance counter times of the next event read and show while working.
   uint64_t next_pump_ = 0;
   uint64_t next_show_ = 0;
-  uint32_t key_checks_ = 0;
+  KeyPollPacer key_polls_{key_checks_per_clock_read};
   // The session: its keys typed first, without showing them, while
   // resuming; every key taken after them is recorded.
   OpenSession session_;
@@ -400,8 +400,7 @@ void WindowBackend::wait_for_key() {
 
 void WindowBackend::before_key_check() {
   keys_.key_check();
-  if (++key_checks_ < key_checks_per_clock_read) return;
-  key_checks_ = 0;
+  if (!key_polls_.clock_due()) return;
   keys_.set_typing_while(TypedWhile::key_check);
   service_if_due();
   keys_.set_typing_while(TypedWhile::working);
@@ -436,7 +435,7 @@ void WindowBackend::service_if_due() {
   if (start < next_show_ || !picture_stale()) return;
   present();
   const uint64_t end = SDL_GetPerformanceCounter();
-  next_show_ = end + std::max(interval, (end - start) * (show_time_share - 1));
+  next_show_ = next_turn_time(start, end, interval, show_time_share);
 }
 
 void WindowBackend::pump_events() {
@@ -507,15 +506,13 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
     text_follows_ = key_types_text(key.keysym.scancode, left_alt);
     if (text_follows_) return;
   }
-  const TranslatedKey translated = translate_key(key.keysym.scancode, modifiers);
-  switch (translated.action) {
+  const KeyPress press = key_of_position(key.keysym.scancode, modifiers);
+  switch (press.action) {
     case KeyAction::none:
       break;
     case KeyAction::code:
-      type_key(ScriptKey{.code = translated.value});
-      break;
     case KeyAction::extended:
-      type_key(ScriptKey{.extended = true, .scan_code = translated.value});
+      for (const ScriptKey& typed : press.keys) type_key(typed);
       break;
     // A held platform key acts once.
     case KeyAction::toggle_fullscreen:
@@ -529,9 +526,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
 
 void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
   if (!text_follows_) return;
-  for (const uint8_t code : codes_of_text(text.text)) {
-    if (code != 0) type_key(ScriptKey{.code = code});
-  }
+  for (const ScriptKey& typed : key_of_text(text.text).keys) type_key(typed);
 }
 
 void WindowBackend::type_key(const ScriptKey& key) {

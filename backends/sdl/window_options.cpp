@@ -5,48 +5,38 @@
 #include <cstring>
 #include <string>
 
+std::optional<int> take_window_option(const CommandLine& line, const Argument& argument,
+                                      WindowOptions* options) {
+  switch (argument.option) {
+    case keys_by_position_option:
+      options->keys_by_position = true;
+      break;
+    case scale_option:
+      if (std::strcmp(argument.value, "whole") == 0) {
+        options->scale = ScaleMode::whole;
+      } else if (std::strcmp(argument.value, "sharp") == 0) {
+        options->scale = ScaleMode::sharp;
+      } else {
+        return refuse_command_line(
+            line, std::string("--scale takes whole or sharp, not '") + argument.value + "'");
+      }
+      break;
+    case mute_option:
+      options->mute = true;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> read_window_command_line(int argc, char** argv, const ProgramTexts& texts,
                                             WindowOptions* options) {
   CommandLine line = start_command_line(argc, argv, texts);
-  bool session_given = false;
   for (Argument argument = next_argument(line); argument.kind != ArgumentKind::end;
        argument = next_argument(line)) {
     if (argument.kind == ArgumentKind::stop) return argument.status;
-    switch (argument.option) {
-      case keys_by_position_option:
-        options->keys_by_position = true;
-        break;
-      case scale_option:
-        if (std::strcmp(argument.value, "whole") == 0) {
-          options->scale = ScaleMode::whole;
-        } else if (std::strcmp(argument.value, "sharp") == 0) {
-          options->scale = ScaleMode::sharp;
-        } else {
-          return refuse_command_line(
-              line, std::string("--scale takes whole or sharp, not '") + argument.value + "'");
-        }
-        break;
-      case mute_option:
-        options->mute = true;
-        break;
-      case session_option:
-      case resume_option:
-      case no_session_option:
-        if (session_given)
-          return refuse_command_line(line, "give one of --session, --resume and --no-session");
-        session_given = true;
-        if (argument.option == session_option && argument.value[0] == '\0') {
-          return refuse_command_line(line, "--session needs a file name");
-        }
-        options->session.mode = argument.option == session_option ? SessionRequest::Mode::file
-                                : argument.option == resume_option
-                                    ? SessionRequest::Mode::resume_latest
-                                    : SessionRequest::Mode::none;
-        if (argument.option == session_option) options->session.path = argument.value;
-        break;
-      default:
-        break;
-    }
+    if (const auto status = take_window_option(line, argument, options)) return status;
   }
   return std::nullopt;
 }

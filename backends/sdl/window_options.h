@@ -1,6 +1,6 @@
 // The options of the programs in a window, read with the shared command
-// line: how keys are read, how the picture is scaled, the beep, and for the
-// designer the session it records into.
+// line: how keys are read, how the picture is scaled, the beep. A program
+// with options of its own (the designer's sessions) lists these first.
 #pragma once
 #include <optional>
 
@@ -12,19 +12,14 @@ struct WindowOptions {
   bool keys_by_position = false;  // every key by its US position, not the desktop's layout
   ScaleMode scale = ScaleMode::automatic;
   bool mute = false;  // no tone for the beep; the BEL character is written all the same
-  // The designer records a new session unless told otherwise; the
-  // triangle none.
-  SessionRequest session;
 };
 
-// In the order of designer_option_table; window_option_table is its start.
+// In the order of window_option_table.
 enum WindowOption {
   keys_by_position_option,
   scale_option,
   mute_option,
-  session_option,
-  resume_option,
-  no_session_option,
+  window_option_count,
 };
 
 inline constexpr ProgramOption keys_by_position_entry{
@@ -37,25 +32,17 @@ inline constexpr ProgramOption mute_entry{
 inline constexpr ProgramOption window_option_table[] = {keys_by_position_entry, scale_entry,
                                                         mute_entry};
 
-inline constexpr ProgramOption designer_option_table[] = {
-    keys_by_position_entry,
-    scale_entry,
-    mute_entry,
-    {"session", "FILE", "continue the session in FILE, or start it there, recording into it"},
-    {"resume", nullptr, "continue the latest session"},
-    {"no-session", nullptr, "keep no session of this run"},
-};
-
-// The usage line's arguments of a program that takes these options.
+// The usage line's arguments of a program that takes these options alone.
 inline constexpr char window_arguments[] =
     "[--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version";
-inline constexpr char designer_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
-    "--no-session] | --help | --version";
 
-// Reads a command line of texts (whose options are window_option_table or
-// designer_option_table) into *options: nothing when the program is to
-// start, else the status to end with (--help, --version, or a refusal with
-// the usage).
+// Takes one option of window_option_table into *options: nothing, or the
+// status of a refusal (the reason and the usage written).
+std::optional<int> take_window_option(const CommandLine& line, const Argument& argument,
+                                      WindowOptions* options);
+
+// Reads a command line of texts (whose options are window_option_table)
+// into *options: nothing when the program is to start, else the status to
+// end with (--help, --version, or a refusal with the usage).
 std::optional<int> read_window_command_line(int argc, char** argv, const ProgramTexts& texts,
                                             WindowOptions* options);

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "backends/sdl/window_pictures.h"
+#include "common/user_folders.h"
 #include "screen/png_writer.h"
 
 namespace {

@@ -14,5 +14,5 @@ struct SnapshotResult {
 SnapshotResult save_screen_into(const std::string& folder, const std::string& program,
                                 const std::tm& local_time);
 
-// The same into the pictures folder (window_pictures.h) at the present time.
+// The same into the pictures folder (common/user_folders.h) at the present time.
 SnapshotResult save_screen_snapshot(const std::string& program);

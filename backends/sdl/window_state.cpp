@@ -13,7 +13,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "backends/sdl/window_config.h"
+#include "common/user_folders.h"
 #include "screen/memory_screen.h"
 
 namespace {

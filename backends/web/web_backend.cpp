@@ -6,8 +6,8 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "backends/web/web_keys.h"
 #include "backends/web/web_page.h"
 #include "backends/web/web_session.h"
+#include "keys/key_pacer.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
@@ -36,7 +37,7 @@ constexpr int32_t key_text_size = 16;
 
 class WebBackend final : public Backend {
  public:
-  void set_session(WebSession session) { session_ = session; }
+  void set_sessions(std::optional<SessionKind> sessions) { sessions_ = sessions; }
   bool open_screen() override;
   void close_screen() override;
   void wait_for_key() override;
@@ -56,13 +57,13 @@ class WebBackend final : public Backend {
   void type_key(const ScriptKey& key);
   void show();
 
-  WebSession session_ = WebSession::none;
+  std::optional<SessionKind> sessions_;  // none: nothing is kept
   bool open_ = false;
   CanvasPicture picture_;
   bool shown_once_ = false;
   uint32_t shown_changes_ = 0;
   double next_yield_ms_ = 0;
-  uint32_t key_checks_ = 0;
+  KeyPollPacer key_polls_{key_checks_per_clock_read};
   // The session: its keys typed first, without showing them, while
   // resuming; every key taken after them is recorded.
   SessionKeys keys_;
@@ -74,8 +75,8 @@ bool WebBackend::open_screen() {
   open_ = true;
   shown_once_ = false;
   picture_.forget();
-  if (session_ == WebSession::kept) {
-    std::vector<ScriptKey> keys = start_web_session();
+  if (sessions_) {
+    std::vector<ScriptKey> keys = start_web_session(*sessions_);
     if (!keys.empty()) {
       keys_.resume(std::move(keys));
       web_page_resuming(1);
@@ -88,7 +89,7 @@ bool WebBackend::open_screen() {
 // back to where the quitting key was given.
 void WebBackend::close_screen() {
   if (!open_) return;
-  if (session_ == WebSession::kept && !keys_.resuming()) {
+  if (sessions_ && !keys_.resuming()) {
     record_web_session_line(std::string(session_quit_line) + "\n");
   }
   show();
@@ -122,8 +123,7 @@ void WebBackend::wait_for_key() {
 
 void WebBackend::before_key_check() {
   keys_.key_check();
-  if (++key_checks_ < key_checks_per_clock_read) return;
-  key_checks_ = 0;
+  if (!key_polls_.clock_due()) return;
   keys_.set_typing_while(TypedWhile::key_check);
   yield_if_due();
   keys_.set_typing_while(TypedWhile::working);
@@ -133,7 +133,7 @@ void WebBackend::key_read() {
   bool resumed = false;
   const std::string line = keys_.key_read(&resumed);
   if (resumed) finish_resuming();
-  if (session_ == WebSession::kept && !line.empty()) record_web_session_line(line);
+  if (sessions_ && !line.empty()) record_web_session_line(line);
 }
 
 // While a session is typed again the page only gets its moment: nothing
@@ -145,8 +145,7 @@ void WebBackend::yield_if_due() {
   web_page_yield();
   if (!keys_.resuming()) take_page_keys();
   const double end_ms = emscripten_get_now();
-  next_yield_ms_ =
-      end_ms + std::max(yield_interval_ms, (end_ms - start_ms) * (yield_time_share - 1));
+  next_yield_ms_ = next_turn_time(start_ms, end_ms, yield_interval_ms, yield_time_share);
 }
 
 void WebBackend::take_page_keys() {
@@ -162,7 +161,7 @@ void WebBackend::take_page_keys() {
     key.modifiers.caps_lock = (modifiers & page_caps_lock) != 0;
     key.modifiers.num_lock = (modifiers & page_num_lock) != 0;
     key.text = text;
-    const PageKeyResult result = translate_page_key(key);
+    const KeyPress result = translate_page_key(key);
     switch (result.action) {
       case KeyAction::none:
         break;
@@ -203,7 +202,7 @@ WebBackend web_backend;
 
 }  // namespace
 
-void install_web_backend(WebSession session) {
-  web_backend.set_session(session);
+void install_web_backend(std::optional<SessionKind> sessions) {
+  web_backend.set_sessions(sessions);
   set_backend(&web_backend);
 }

@@ -2,11 +2,11 @@
 // keys pressed on the page fed to the key queue, the beep through the page's
 // sound. The programs of the site install it at start.
 #pragma once
+#include <optional>
 
-enum class WebSession {
-  none,  // the triangle: nothing to keep
-  kept,  // the designer: every key taken is kept, and a reload goes on with them
-};
+#include "sessions/session_file.h"
 
-// Makes the browser backend current (through set_backend).
-void install_web_backend(WebSession session);
+// Makes the browser backend current (through set_backend). With sessions
+// (the designer), every key taken is kept, and a reload goes on with them;
+// without (the triangle), nothing is kept.
+void install_web_backend(std::optional<SessionKind> sessions);

@@ -3,10 +3,8 @@
 // types, every other key counts by its position.
 #pragma once
 #include <string_view>
-#include <vector>
 
 #include "keys/key_map.h"
-#include "keys/key_script.h"
 
 struct PageKey {
   // The key's position as the desktop's key map numbers it (an SDL
@@ -17,9 +15,4 @@ struct PageKey {
   std::string_view text;  // UTF-8 that the key types on the user's layout; "" for none
 };
 
-struct PageKeyResult {
-  KeyAction action = KeyAction::none;
-  std::vector<ScriptKey> keys;  // for KeyAction::code and KeyAction::extended, in order
-};
-
-PageKeyResult translate_page_key(const PageKey& key);
+KeyPress translate_page_key(const PageKey& key);

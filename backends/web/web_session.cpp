@@ -22,11 +22,11 @@ std::optional<std::string> page_session_text(int32_t which) {
 
 }  // namespace
 
-std::vector<ScriptKey> start_web_session() {
+std::vector<ScriptKey> start_web_session(const SessionKind& kind) {
   std::string error;
   if (const std::optional<std::string> opened = page_session_text(page_session_opened)) {
     SessionText session;
-    if (read_session_text(*opened, session, error)) {
+    if (read_session_text(*opened, kind, session, error)) {
       web_page_session_done(page_session_opened, nullptr);
       web_page_session_keep(opened->substr(0, session.kept_length).c_str());
       return std::move(session.keys);
@@ -35,13 +35,13 @@ std::vector<ScriptKey> start_web_session() {
   }
   const std::string kept = page_session_text(page_session_kept).value_or("");
   SessionText session;
-  if (!kept.empty() && read_session_text(kept, session, error)) {
+  if (!kept.empty() && read_session_text(kept, kind, session, error)) {
     // Less the key that quit, if the session ended so.
     web_page_session_keep(kept.substr(0, session.kept_length).c_str());
     return std::move(session.keys);
   }
   if (!kept.empty()) web_page_session_done(page_session_kept, error.c_str());
-  web_page_session_keep((std::string(session_header) + "\n").c_str());
+  web_page_session_keep((std::string(kind.header) + "\n").c_str());
   return {};
 }
 

@@ -6,8 +6,8 @@
 
 #include "backends/sdl/window_backend.h"
 #include "designer/design.h"
+#include "designer/fractal.h"
 #include "designer/program.h"
-#include "designer/render.h"
 #include "screen/headless.h"
 #include "screen/screen.h"
 #include "tests/support/full_design.h"

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "designer/session_kind.h"
+
 namespace {
 
-const std::string header = std::string(session_header) + "\n";
+const std::string header = std::string(designer_sessions.header) + "\n";
 
 std::string keys_of(const SessionText& session) {
   std::string text;
@@ -40,7 +42,7 @@ TEST(SessionFile, ReadsTheKeysAndLetsTheQuittingKeyGo) {
   for (const Case& c : cases) {
     SessionText session;
     std::string error;
-    ASSERT_TRUE(read_session_text(c.text, session, error)) << c.text << error;
+    ASSERT_TRUE(read_session_text(c.text, designer_sessions, session, error)) << c.text << error;
     EXPECT_EQ(keys_of(session), c.keys) << c.text;
     EXPECT_EQ(session.kept_length, c.kept_length) << c.text;
     EXPECT_EQ(session.ended_with_quit, c.ended_with_quit) << c.text;
@@ -66,7 +68,7 @@ TEST(SessionFile, RefusesWhatIsNotASessionOnItsLine) {
   for (const Case& c : cases) {
     SessionText session;
     std::string error;
-    EXPECT_FALSE(read_session_text(c.text, session, error)) << c.text;
+    EXPECT_FALSE(read_session_text(c.text, designer_sessions, session, error)) << c.text;
     EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.text;
     EXPECT_TRUE(session.keys.empty());
   }

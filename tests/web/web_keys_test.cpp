@@ -43,7 +43,7 @@ const PageKeyCase page_key_cases[] = {
 TEST(PageKeys, GiveTheDesktopWindowsCodes) {
   for (const PageKeyCase& c : page_key_cases) {
     SCOPED_TRACE(c.name);
-    const PageKeyResult result = translate_page_key(c.key);
+    const KeyPress result = translate_page_key(c.key);
     EXPECT_EQ(result.action, c.action);
     ASSERT_EQ(result.keys.size(), c.keys.size());
     for (size_t i = 0; i < c.keys.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/options.h"
 #include "tests/support/captured_output.h"
 
 namespace {
@@ -133,12 +134,11 @@ TEST(WindowOptions, TheDesignerChoosesItsSessionOnce) {
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    WindowOptions options;
-    options.session.mode = Mode::new_session;
+    DesignerOptions options;
     std::optional<int> status;
     const std::string error = output_of(2, [&] {
-      status = read_window_command_line(static_cast<int>(arguments.size()), argv.data(),
-                                        designer_texts, &options);
+      status = read_designer_command_line(static_cast<int>(arguments.size()), argv.data(),
+                                          designer_texts, &options);
     });
     if (c.message == nullptr) {
       EXPECT_EQ(status, std::nullopt) << error;

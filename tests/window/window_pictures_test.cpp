@@ -1,10 +1,10 @@
 // The pictures folder as a user-dirs.dirs file names it.
-#include "backends/sdl/window_pictures.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "common/user_folders.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "designer/session_kind.h"
 #include "sessions/session_file.h"
 #include "sessions/session_store.h"
 #include "tests/support/captured_output.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string header = std::string(session_header) + "\n";
+const std::string header = std::string(designer_sessions.header) + "\n";
 
 std::string file_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,7 +67,9 @@ std::string keys_of(const OpenSession& session) {
 TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   const fs::path sessions = folder / "arboria/sessions";
   OpenSession first;  // makes the folders
-  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = ""}, &first), std::nullopt);
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+                 &first),
+            std::nullopt);
   close_session(first, false);
   for (int i = 0; i < 60; ++i) {
     const fs::path old = sessions / ("session-2020010" + std::to_string(i / 10) + "-00000" +
@@ -77,7 +80,9 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   write_file(sessions / "notes.txt", "not a session");
 
   OpenSession session;
-  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = ""}, &session), std::nullopt)
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+                 &session),
+            std::nullopt)
       << said;
   EXPECT_GE(session.fd, 0);
   EXPECT_TRUE(session.created);
@@ -99,7 +104,10 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
 
   // No other designer resumes a session while it is recorded.
   OpenSession meanwhile;
-  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_latest, .path = ""}, &meanwhile), 2);
+  EXPECT_EQ(
+      open({.mode = SessionRequest::Mode::resume_latest, .path = "", .kind = designer_sessions},
+           &meanwhile),
+      2);
   EXPECT_NE(said.find("another designer is recording into it"), std::string::npos) << said;
 
   // A run that took no key leaves nothing behind; one that did, its file.
@@ -108,7 +116,9 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   close_session(session, true);
   EXPECT_EQ(file_text(path), header + "d\n");
   OpenSession empty;
-  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = ""}, &empty), std::nullopt);
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+                 &empty),
+            std::nullopt);
   const std::string empty_path = empty.path;
   EXPECT_NE(empty_path, path);
   close_session(empty, false);
@@ -116,7 +126,10 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
 
   // --resume takes the newest.
   OpenSession resumed;
-  ASSERT_EQ(open({.mode = SessionRequest::Mode::resume_latest, .path = ""}, &resumed), std::nullopt)
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::resume_latest, .path = "", .kind = designer_sessions},
+           &resumed),
+      std::nullopt)
       << said;
   EXPECT_EQ(resumed.path, path);
   EXPECT_EQ(keys_of(resumed), "d");
@@ -128,7 +141,9 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
 TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
   const fs::path file = folder / "tree.keys";
   OpenSession session;
-  ASSERT_EQ(open({.mode = SessionRequest::Mode::file, .path = file}, &session), std::nullopt);
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &session),
+      std::nullopt);
   EXPECT_EQ(file_text(file), header);  // started
   ASSERT_TRUE(record_session_line(session, "*\n"));
   ASSERT_TRUE(record_session_line(session, "<Esc>\n"));
@@ -136,12 +151,16 @@ TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
 
   // Another designer cannot record into it at the same time.
   OpenSession second;
-  EXPECT_EQ(open({.mode = SessionRequest::Mode::file, .path = file}, &second), 2);
+  EXPECT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &second),
+      2);
   EXPECT_NE(said.find("another designer is recording into it"), std::string::npos) << said;
   close_session(session, true);
 
   // Continued: the key that quit goes, and recording goes on after the rest.
-  ASSERT_EQ(open({.mode = SessionRequest::Mode::file, .path = file}, &session), std::nullopt);
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &session),
+      std::nullopt);
   EXPECT_EQ(keys_of(session), "*");
   EXPECT_EQ(file_text(file), header + "*\n");
   ASSERT_TRUE(record_session_line(session, "+\n"));
@@ -163,7 +182,9 @@ TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
   for (const Refused& r : refused) {
     write_file(file, r.text);
     OpenSession none;
-    EXPECT_EQ(open({.mode = SessionRequest::Mode::file, .path = file}, &none), 2);
+    EXPECT_EQ(
+        open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &none),
+        2);
     EXPECT_EQ(said.substr(0, said.find('\n')).find(file.string() + r.message), said.find(": ") + 2)
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;  // one line
@@ -171,13 +192,18 @@ TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
     EXPECT_EQ(file_text(file), r.text);  // never changed
   }
   OpenSession none;
-  EXPECT_EQ(open({.mode = SessionRequest::Mode::file, .path = folder}, &none), 2);
+  EXPECT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = folder, .kind = designer_sessions}, &none),
+      2);
   EXPECT_NE(said.find("cannot open"), std::string::npos) << said;
 }
 
 TEST_F(WindowSessionTest, ResumeWithoutSessionsSaysSo) {
   OpenSession session;
-  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_latest, .path = ""}, &session), 2);
+  EXPECT_EQ(
+      open({.mode = SessionRequest::Mode::resume_latest, .path = "", .kind = designer_sessions},
+           &session),
+      2);
   EXPECT_NE(said.find("no session to resume in " + (folder / "arboria/sessions").string()),
             std::string::npos)
       << said;

@@ -2,8 +2,9 @@
 #include "designer/designer.h"
 
 #include "backends/web/web_backend.h"
+#include "designer/session_kind.h"
 
 int main() {
-  install_web_backend(WebSession::kept);
+  install_web_backend(designer_sessions);
   return designer_main();
 }

@@ -4,6 +4,6 @@
 #include "backends/web/web_backend.h"
 
 int main() {
-  install_web_backend(WebSession::none);
+  install_web_backend(std::nullopt);
   return triangle_main();
 }

@@ -11,8 +11,8 @@
 
 #include "designer/design.h"
 #include "designer/designer.h"
+#include "designer/fractal.h"
 #include "designer/program.h"
-#include "designer/render.h"
 #include "screen/headless.h"
 #include "screen/headless_run.h"
 #include "screen/screen.h"

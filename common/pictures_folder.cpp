@@ -1,7 +1,5 @@
 // Finding the pictures folder by reading user-dirs.dirs, which the desktop
 // writes in a small fixed form; no shell or helper program is run.
-#include "backends/sdl/window_pictures.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "backends/sdl/window_config.h"
+#include "common/user_folders.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The state folder: found from the environment, created private.
-#include "common/state_folder.h"
+// The state and configuration folders, found from the environment; the
+// state folder created private.
+#include "common/user_folders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,4 +44,12 @@ int open_private_folder(const std::string& folder) {
     return -1;
   }
   return fd;
+}
+
+std::string user_config_folder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config";
+  return "";
 }

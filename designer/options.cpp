@@ -1,0 +1,28 @@
+// Reading the designer's options; operands and the rest are refused by the
+// shared reader.
+#include "designer/options.h"
+
+std::optional<int> read_designer_command_line(int argc, char** argv, const ProgramTexts& texts,
+                                              DesignerOptions* options) {
+  CommandLine line = start_command_line(argc, argv, texts);
+  bool session_given = false;
+  for (Argument argument = next_argument(line); argument.kind != ArgumentKind::end;
+       argument = next_argument(line)) {
+    if (argument.kind == ArgumentKind::stop) return argument.status;
+    if (argument.option < window_option_count) {
+      if (const auto status = take_window_option(line, argument, &options->window)) return status;
+      continue;
+    }
+    if (session_given)
+      return refuse_command_line(line, "give one of --session, --resume and --no-session");
+    session_given = true;
+    if (argument.option == session_option && argument.value[0] == '\0') {
+      return refuse_command_line(line, "--session needs a file name");
+    }
+    options->session.mode = argument.option == session_option  ? SessionRequest::Mode::file
+                            : argument.option == resume_option ? SessionRequest::Mode::resume_latest
+                                                               : SessionRequest::Mode::none;
+    if (argument.option == session_option) options->session.path = argument.value;
+  }
+  return std::nullopt;
+}

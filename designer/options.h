@@ -1,0 +1,42 @@
+// The designer's command line: the window's options and the session the
+// run records into.
+#pragma once
+#include <optional>
+
+#include "backends/sdl/window_options.h"
+#include "common/command_line.h"
+#include "designer/session_kind.h"
+#include "sessions/session_store.h"
+
+// In the order of designer_option_table, after the window's own.
+enum DesignerOption {
+  session_option = window_option_count,
+  resume_option,
+  no_session_option,
+};
+
+inline constexpr ProgramOption designer_option_table[] = {
+    keys_by_position_entry,
+    scale_entry,
+    mute_entry,
+    {"session", "FILE", "continue the session in FILE, or start it there, recording into it"},
+    {"resume", nullptr, "continue the latest session"},
+    {"no-session", nullptr, "keep no session of this run"},
+};
+
+inline constexpr char designer_arguments[] =
+    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
+    "--no-session] | --help | --version";
+
+struct DesignerOptions {
+  WindowOptions window;
+  // A new session unless told otherwise.
+  SessionRequest session{
+      .mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions};
+};
+
+// Reads a command line of texts (whose options are designer_option_table)
+// into *options: nothing when the designer is to start, else the status to
+// end with (--help, --version, or a refusal with the usage).
+std::optional<int> read_designer_command_line(int argc, char** argv, const ProgramTexts& texts,
+                                              DesignerOptions* options);

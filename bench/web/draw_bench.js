@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const testSupport = path.join(__dirname, '..', '..', 'tests', 'web');
+const testSupport = path.join(__dirname, '..', '..', 'tests', 'backends', 'web');
 const { findChromium, startBrowser } = require(path.join(testSupport, 'browser.js'));
 const { key, pressAndWait, openNewDesign, openKeptSession } = require(path.join(testSupport, 'page_driver.js'));
 const { serveSite } = require(path.join(testSupport, 'static_site.js'));

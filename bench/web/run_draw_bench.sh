@@ -4,5 +4,5 @@
 # Usage: run_draw_bench.sh SITE REPLAY MODULES_FOLDER [RUNS]
 set -euo pipefail
 here=$(dirname "$0")
-"$here/../../tests/web/install_puppeteer.sh" "$3"
+"$here/../../tests/backends/web/install_puppeteer.sh" "$3"
 exec node "$here/draw_bench.js" "$1" "$2" "$here/../../tests/designer/largest_design.keys" "$3" "${4:-7}"

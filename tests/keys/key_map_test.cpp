@@ -1,8 +1,8 @@
 // The window's key map: what each key press hands to get_key.
+#include "keys/key_map.h"
+
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
-
-#include "keys/key_map.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The pictures folder as a user-dirs.dirs file names it.
+#include "common/user_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "common/user_folders.h"
 
 namespace {
 

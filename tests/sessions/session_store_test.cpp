@@ -1,6 +1,8 @@
 // Session files on disk: a new one per run in the state folder, the newest
 // 50 kept; a file continued or refused as its text says, and a refused one
 // left exactly as it was.
+#include "sessions/session_store.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 
 #include "designer/session_kind.h"
 #include "sessions/session_file.h"
-#include "sessions/session_store.h"
 #include "tests/support/captured_output.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   for (const auto& entry : fs::directory_iterator(sessions)) {
     kept += entry.path().extension() == ".keys";
   }
-  EXPECT_EQ(kept, kept_sessions);
+  EXPECT_EQ(kept, 50);  // as --help and the manual page promise
   EXPECT_FALSE(fs::exists(sessions / "session-20200100-000000.keys"));  // the oldest went
   EXPECT_TRUE(fs::exists(sessions / "session-20200105-000009.keys"));
   EXPECT_TRUE(fs::exists(sessions / "notes.txt"));

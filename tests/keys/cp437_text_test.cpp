@@ -1,13 +1,13 @@
 // Typed text as key codes: every character of code page 437, checked
 // against the C library's own table of the code page, and UTF-8 decoding.
+#include "keys/cp437_text.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "keys/cp437_text.h"
 
 namespace {
 

@@ -95,7 +95,7 @@ async function opensSessionFiles(run) {
 }
 
 // The largest design (19 parts, 19 vertices): the keys file that builds it, less its Draw.
-const largestDesign = fs.readFileSync(path.join(__dirname, '..', 'designer', 'largest_design.keys'), 'utf8')
+const largestDesign = fs.readFileSync(path.join(__dirname, '..', '..', 'designer', 'largest_design.keys'), 'utf8')
   .replace(/d\s*$/, '');
 
 // ESC during its long Draw reaches the program, which stops drawing; the

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds evolve's command-line fuzzer with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs it for a bounded time.
-# Usage: run_evolve_fuzz.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS GENERATED_DIR SOURCE...
-# (the sources of the workbench's library and what it links, from CMake)
+# Usage: run_evolve_fuzz.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS
+# BUILD_DIR is the build's fuzz folder, where CMake lists the sources to
+# build (sources.txt: the workbench's library and what it links) and the
+# folders of generated headers (includes.txt), one a line.
 # Exit status 77 tells the test runner that the fuzzer could not be built here.
 set -euo pipefail
 src=$1
 out=$2
 clangxx=${3:-}
 seconds=${4:-25}
-generated=$5
-shift 5
 
 if [[ -z $clangxx || ! -x $clangxx ]]; then
   echo "SKIPPED: clang++ was not found; the fuzzer needs clang's libFuzzer."
@@ -25,10 +25,11 @@ if ! "$clangxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$out/probe" 2>"
   exit 77
 fi
 
-sources=("$src"/fuzz/evolve_fuzz.cpp "$@")
-"$clangxx" -std=c++20 -g -O1 -ffp-contract=off -I"$src" -I"$generated" \
+mapfile -t sources <"$out/sources.txt"
+mapfile -t includes <"$out/includes.txt"
+"$clangxx" -std=c++20 -g -O1 -ffp-contract=off -I"$src" "${includes[@]/#/-I}" \
   -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
-  "${sources[@]}" -o "$out/evolve_fuzz"
+  "$src"/fuzz/evolve_fuzz.cpp "${sources[@]}" -o "$out/evolve_fuzz"
 
 # -close_fd_mask=3: the program's own output and warnings would drown the report.
 exec "$out/evolve_fuzz" -max_total_time="$seconds" -close_fd_mask=3 -max_len=1024 \

@@ -1,6 +1,6 @@
 // The key codes get_key hands out, by name: the keys that type a control
 // character or a space, and the PC scan codes that follow the 0 of an
-// extended key. The window's key map and the key-script names use these.
+// extended key. The live backends' key map and the key-script names use these.
 #pragma once
 #include <cstdint>
 

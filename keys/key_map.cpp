@@ -1,5 +1,5 @@
-// The key map of the window: SDL scancodes to the PC's key codes, and which
-// keys type text when the window follows the desktop's layout.
+// The PC key map of the live backends: SDL scancodes to the PC's key codes,
+// and which keys type text when the backend follows the user's layout.
 #include "keys/key_map.h"
 
 #include <SDL_scancode.h>

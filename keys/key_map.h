@@ -1,8 +1,9 @@
-// How the window turns a key press into the codes get_key hands out. By
-// default the printable keys give what the desktop's layout types (the
-// window's text input) and every other key is read by its position; read
-// by position, all keys sit where a US keyboard has them, as the PC's BIOS
-// read its scan codes, so a key means the same on every desktop layout.
+// How the live backends (the window, the page) turn a key press into the
+// codes get_key hands out. By default the printable keys give what the
+// user's layout types (the window's text input, the page's key text) and
+// every other key is read by its position; read by position, all keys sit
+// where a US keyboard has them, as the PC's BIOS read its scan codes, so a
+// key means the same on every layout.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,8 @@
 // The seam between the screen services and what shows the screen and
-// supplies keys: the headless backend for tests and replay, the window for
-// users. This is the one place in the project with virtual calls.
+// supplies keys: the headless backend (screen/headless.h) for replay, the
+// tests and the benchmarks, the window (backends/sdl) and the browser page
+// (backends/web) for users. This is the one place in the project with
+// virtual calls.
 #pragma once
 
 class Backend {

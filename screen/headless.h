@@ -1,5 +1,6 @@
 // The headless backend: keys from a script, the screen kept in memory, and
-// an optional trace of every call. Used by replay and by the tests.
+// an optional trace of every call. Used by replay, render's --faithful, the
+// icons, the tests and the benchmarks.
 #pragma once
 #include <string>
 #include <vector>

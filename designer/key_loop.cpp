@@ -1,5 +1,6 @@
 // designer's start-up, key loop, picture sequence and Quit.
 #include <cstdio>
+#include <iterator>
 
 #include "designer/commands.h"
 #include "designer/design.h"
@@ -83,6 +84,7 @@ constexpr KeyCommand key_commands[] = {
     {'P', paint_picture, 1},
     {'B', both_pictures, 1},
 };
+static_assert(std::size(key_commands) == command_count, "one key code per command");
 
 void move_menu_cursor(int8_t key) {
   set_text_position(static_cast<int16_t>(menu_row + 2), 1);
@@ -122,6 +124,12 @@ void start_up() {
 }
 
 }  // namespace
+
+const std::array<int8_t, command_count> command_keys = [] {
+  std::array<int8_t, command_count> keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = key_commands[i].code;
+  return keys;
+}();
 
 int designer_main() {
   if (set_video_mode(video_mode_vga) == 0) {

@@ -20,6 +20,9 @@ extern int16_t menu_row;  // highlighted menu row, 0 to 13
 extern const uint32_t startup_palette[16];
 // The key code Enter gives for each menu row.
 extern const std::array<int8_t, menu_row_count> menu_keys;
+// The key code of each command of the key loop's table, in its order.
+constexpr int command_count = 19;
+extern const std::array<int8_t, command_count> command_keys;
 // The panel text, written with one out_text.
 extern const char* const menu_panel_text;
 

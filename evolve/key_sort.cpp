@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "evolve/draws.h"
-#include "evolve/population.h"
+#include "evolve/generation.h"
 #include "evolve/words.h"
 
 namespace {

@@ -1,12 +1,15 @@
 // evolve: a genetic algorithm workbench driven from the command line.
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "common/command_line.h"
 #include "common/standard_streams.h"
-#include "evolve/evolve.h"
+#include "evolve/commands.h"
+#include "evolve/interpreter.h"
+#include "evolve/messages.h"
 #include "evolve/statistics.h"
 #include "evolve/terminal/line_editor.h"
 
@@ -91,6 +94,19 @@ std::optional<int> read_evolve_command_line(CommandLine& line, EvolveRequest& re
   return std::nullopt;
 }
 
+// The seed of a run without --seed: the low 16 bits of the clock's seconds.
+uint16_t clock_seed() { return static_cast<uint16_t>(std::time(nullptr)); }
+
+// Start-up with seed, then the command loop until QUIT or the end of the
+// input, its lines read by reader (standard input when none).
+int run_evolve(uint16_t seed, LineReader reader) {
+  start_evolve(seed);
+  char line[line_size];
+  while (readcmd(line, reader)) execmd(line);
+  flush_output();
+  return 0;  // the end of input ends the program as QUIT does
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,5 +123,5 @@ int main(int argc, char** argv) {
     }
   }
   const bool editing = start_line_editor(line.name.c_str());
-  return evolve_main(seed, editing ? read_edited_line : nullptr);
+  return run_evolve(seed, editing ? read_edited_line : nullptr);
 }

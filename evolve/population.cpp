@@ -1,4 +1,4 @@
-// Building, scoring and destroying the population.
+// Building, scoring, destroying and rebuilding the population.
 #include "evolve/population.h"
 
 #include <sys/mman.h>
@@ -170,4 +170,12 @@ void killpop() {
   individual_store = nullptr;
   gene_store = nullptr;
   NMU = 0;
+}
+
+void rebuildpop(const Symbol* setting, int32_t value) {
+  killpop();  // while the old settings still describe the old population
+  if (setting != nullptr) symstore(setting, value);
+  GEN = 0;
+  genpop();
+  evalpop();
 }

@@ -1,6 +1,9 @@
-// The population of strings, its generation cycle and the commands GO and DUMP.
+// The population of strings: building, scoring and destroying it, its one
+// rebuild, and the alleles its genes are drawn from.
 #pragma once
 #include <cstdint>
+
+#include "evolve/symtab.h"
 
 struct Individual {
   int32_t fitness = 0;    // positions at which genes match the target
@@ -23,6 +26,11 @@ extern const char target[target_length + 1];
 void genpop();
 void evalpop();
 void killpop();
+
+// The one way a population is built, at start-up (no setting) and on assigning
+// a variable with the rebuild flag: destroys the old population, stores value
+// in the setting, and builds and scores a new one from generation 0.
+void rebuildpop(const Symbol* setting = nullptr, int32_t value = 0);
 
 // What the last evalpop found, FIT and the best and worst fitness: it holds
 // for curpop until the next generation's selection (DUMP only reorders).
@@ -49,32 +57,3 @@ int8_t allele_count();  // of LOWA and HIA
 // The allele a draw gives: LOWA + draw mod count, reduced to 8 bits.
 char allele_of(int16_t draw, int8_t count);
 char new_allele(int8_t count);  // the allele of the next draw
-
-// One generation's steps, in the order a generation runs them.
-void selectpop();
-void copyind(Individual* destination, const Individual* source);
-void crosspop();
-struct CrossSegment {
-  int first = 0;  // first gene exchanged
-  int last = 0;   // last gene exchanged, first <= last < LEN
-};
-// Exchanges the segment's genes a word at a time, then byte by byte; crosspop
-// exchanges those of genomes of 8 to 16 genes its own way.
-void cross(Individual* x, Individual* y, CrossSegment segment);
-void mutatepop();
-void mutate(Individual* x);
-void run_generation();  // all four steps and the generation count
-
-// Stable sort of references by sort_key (0 to 32767), largest first; scratch
-// holds count entries.
-void sort_by_key(Individual** individuals, Individual** scratch, int count);
-
-// The shuffle of 1 to few_keys individuals in one go: draws their sort keys
-// in order and puts the references, sorted as sort_by_key would, in shuffled.
-constexpr int few_keys = 255;
-void draw_keys_and_sort_few(Individual* const* individuals, Individual** shuffled, int count);
-
-// The routines of GO and DUMP.
-void exego(const char* text);
-void exedump(const char* text);
-void printind(const Individual* x);

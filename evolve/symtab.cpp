@@ -1,4 +1,4 @@
-// Hashing, installing and looking up symbols.
+// Hashing, installing and looking up symbols, and storing a variable's value.
 #include "evolve/symtab.h"
 
 #include <cstdlib>
@@ -33,4 +33,11 @@ Symbol* symlook(const char* name) {
   for (Symbol* s = symtab[symhash(name)]; s != nullptr; s = s->next)
     if (std::strcmp(s->name, name) == 0) return s;
   return nullptr;
+}
+
+void symstore(const Symbol* symbol, int32_t value) {
+  if (symbol->type == type_int16)
+    *static_cast<int16_t*>(symbol->address.variable) = static_cast<int16_t>(value);  // low 16 bits
+  else
+    *static_cast<int32_t*>(symbol->address.variable) = value;
 }

@@ -44,3 +44,6 @@ Symbol* syminstall(const char* name, uint8_t kind, SymbolAddress address, uint8_
 
 // The symbol of exactly this name, or none.
 Symbol* symlook(const char* name);
+
+// Stores value in a variable's memory; a 16-bit variable holds its low 16 bits.
+void symstore(const Symbol* symbol, int32_t value);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "evolve/chars.h"
-#include "evolve/command.h"
+#include "evolve/interpreter.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 #include "tests/evolve/plain_rules.h"

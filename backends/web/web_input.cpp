@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "evolve/command.h"
+#include "evolve/interpreter.h"
 #include "evolve/terminal/line_editor.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "common/rand.h"
-#include "evolve/command.h"
+#include "evolve/commands.h"
+#include "evolve/generation.h"
 #include "evolve/population.h"
 #include "evolve/statistics.h"
 #include "evolve/variables.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "evolve/command.h"
 #include "evolve/history_file.h"
+#include "evolve/interpreter.h"
 #include "evolve/messages.h"
 
 namespace {

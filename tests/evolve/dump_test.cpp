@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "evolve/commands.h"
 #include "population_fixture.h"
 #include "tests/support/captured_output.h"
 

@@ -1,4 +1,6 @@
 // Whole generations: the population evolves toward the target.
+#include "evolve/generation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

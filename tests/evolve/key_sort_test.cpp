@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/rand.h"
+#include "evolve/generation.h"
 #include "plain_rules.h"
 #include "population_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/rand.h"
+#include "evolve/generation.h"
 #include "population_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "evolve/command.h"
+#include "evolve/interpreter.h"
 #include "population_fixture.h"
 #include "tests/support/captured_output.h"
 

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "common/rand.h"
-#include "evolve/command.h"
-#include "evolve/evolve.h"
+#include "evolve/commands.h"
 #include "evolve/population.h"
 #include "evolve/variables.h"
 

@@ -21,7 +21,10 @@ TEST(RenderStop, LeavesNoFileWhenStoppedBySignal) {
     const char* method;
     int signal;
   } cases[] = {{"paint", SIGINT}, {"density", SIGTERM}};
-  for (const auto& [method, signal_number] : cases) {
+  for (const auto& stop : cases) {
+    // Variables of their own: a lambda cannot take a structured binding before clang 16.
+    const char* const method = stop.method;
+    const int signal_number = stop.signal;
     RunFolder folder;
     folder.write("fern.ifs", file_text(SOURCE_DIR "/data/designs/fern.ifs"));
     const std::string where = folder.path();

@@ -1,27 +1,18 @@
 // Reading and executing command lines.
-#include "evolve/command.h"
+#include "evolve/interpreter.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "evolve/chars.h"
 #include "evolve/decimal.h"
 #include "evolve/messages.h"
 #include "evolve/population.h"
-#include "evolve/variables.h"
 
 namespace {
 
 char* skip_blanks(char* p) {
   while (is_blank(*p)) ++p;
   return p;
-}
-
-void store(const Symbol* symbol, int32_t value) {
-  if (symbol->type == type_int16)
-    *static_cast<int16_t*>(symbol->address.variable) = static_cast<int16_t>(value);  // low 16 bits
-  else
-    *static_cast<int32_t*>(symbol->address.variable) = value;
 }
 
 }  // namespace
@@ -99,15 +90,7 @@ void exevset(const Symbol* symbol, const char* text) {
   if (symbol->flags & flag_rebuild)
     rebuildpop(symbol, value);
   else
-    store(symbol, value);
-}
-
-void rebuildpop(const Symbol* setting, int32_t value) {
-  killpop();  // while the old settings still describe the old population
-  if (setting != nullptr) store(setting, value);
-  GEN = 0;
-  genpop();
-  evalpop();
+    symstore(symbol, value);
 }
 
 void exerun(const Symbol* symbol) {
@@ -117,9 +100,4 @@ void exerun(const Symbol* symbol) {
     std::printf("%ld\n", static_cast<long>(*static_cast<const int32_t*>(symbol->address.variable)));
   else
     fatal("strange mode in exerun");
-}
-
-void exequit(const char*) {
-  flush_output();
-  std::exit(0);
 }

@@ -1,4 +1,4 @@
-// One generation: selection, crossover, mutation and scoring; the command GO.
+// One generation: selection, crossover, mutation and scoring.
 //
 // Every step is tuned: draws worked out four at a time (draws.h), remainders
 // by multiplication, genes copied and exchanged a word at a time, genomes of 8
@@ -36,19 +36,16 @@
 // Whole runs long_run_test.cpp: LongRun.StateAfterManyGenerationsIsUnchanged pins runs
 //            through every path; draws_test.cpp: Draws.WorkedOutAheadAreTheGeneratorsOwn,
 //            Draws.RemaindersByMultiplicationMatchDivision.
+#include "evolve/generation.h"
+
 #include <array>
 #include <bit>  // std::endian
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "common/rand.h"
-#include "evolve/decimal.h"
 #include "evolve/draws.h"
-#include "evolve/messages.h"
-#include "evolve/population.h"
-#include "evolve/statistics.h"
 #include "evolve/variables.h"
 #include "evolve/words.h"
 
@@ -278,16 +275,4 @@ void run_generation() {
   mutatepop();
   evalpop();
   GEN = static_cast<int16_t>(GEN + 1);
-}
-
-void exego(const char* text) {
-  // Counted down in 16 bits without sign: GO -1 runs 65535 generations.
-  auto n = static_cast<uint16_t>(text[0] == '\0' ? 1 : atoi16(text));
-  for (; n != 0; --n) {
-    std::printf("Generation %d\n", GEN);
-    flush_output();  // a reader that has gone ends the run here
-    run_generation();
-    if (statistics_open) add_statistics_row();
-  }
-  if (statistics_open) flush_statistics();  // a session cut short keeps every finished GO
 }

@@ -1,11 +1,17 @@
-// The symbol registration lists, start-up and the command loop.
-#include <ctime>
+// The command table: the registration lists of the variables, with each
+// setting's limits, and of the commands; the routines of GO, DUMP and QUIT;
+// and the start-up that installs them.
+#include "evolve/commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/rand.h"
-#include "evolve/command.h"
-#include "evolve/evolve.h"
+#include "evolve/decimal.h"
+#include "evolve/generation.h"
 #include "evolve/messages.h"
-#include "evolve/population.h"
+#include "evolve/statistics.h"
 #include "evolve/variables.h"
 
 namespace {
@@ -94,12 +100,47 @@ void start_evolve(uint16_t seed) {
   rebuildpop();
 }
 
-uint16_t clock_seed() { return static_cast<uint16_t>(std::time(nullptr)); }
+void exego(const char* text) {
+  // Counted down in 16 bits without sign: GO -1 runs 65535 generations.
+  auto n = static_cast<uint16_t>(text[0] == '\0' ? 1 : atoi16(text));
+  for (; n != 0; --n) {
+    std::printf("Generation %d\n", GEN);
+    flush_output();  // a reader that has gone ends the run here
+    run_generation();
+    if (statistics_open) add_statistics_row();
+  }
+  if (statistics_open) flush_statistics();  // a session cut short keeps every finished GO
+}
 
-int evolve_main(uint16_t seed, LineReader reader) {
-  start_evolve(seed);
-  char line[line_size];
-  while (readcmd(line, reader)) execmd(line);
+void printind(const Individual* x) {
+  std::printf("%d\t\t", x->fitness);
+  char line[512];  // " c" per gene, written a piece at a time
+  size_t used = 0;
+  for (int16_t i = 0; i < LEN; ++i) {
+    line[used++] = ' ';
+    line[used++] = x->genes[i];
+    if (used == sizeof line) {
+      std::fwrite(line, 1, used, stdout);
+      used = 0;
+    }
+  }
+  line[used++] = '\n';
+  std::fwrite(line, 1, used, stdout);
+}
+
+void exedump(const char* text) {
+  int16_t n = atoi16(text);
+  std::stable_sort(curpop, curpop + POP, [](const Individual* a, const Individual* b) {
+    return a->fitness > b->fitness;
+  });                              // the population keeps this order
+  if (n <= 0 || n > POP) n = POP;  // the listing stays within the population
+  for (int16_t i = 0; i < n; ++i) {
+    printind(curpop[i]);
+    check_output();  // a listing nobody can read stops at once
+  }
+}
+
+void exequit(const char*) {
   flush_output();
-  return 0;  // the end of input ends the program as QUIT does
+  std::exit(0);
 }

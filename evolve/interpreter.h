@@ -1,4 +1,5 @@
-// The line interpreter: reading, executing, assigning and printing variables.
+// The line interpreter: reading command lines, running commands, assigning
+// and printing variables.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -31,11 +32,3 @@ void execmd(char* line);
 
 void exevset(const Symbol* symbol, const char* text);
 void exerun(const Symbol* symbol);
-
-// The one way a population is built, at start-up (no setting) and on assigning
-// a variable with the rebuild flag: destroys the old population, stores value
-// in the setting, and builds and scores a new one from generation 0.
-void rebuildpop(const Symbol* setting = nullptr, int32_t value = 0);
-
-// The routine of QUIT: ends the program with status 0 once all output is written.
-[[noreturn]] void exequit(const char* text);

@@ -31,6 +31,16 @@ std::string temp_name(const std::string& path, int attempt) {
 
 std::string open_output_file(const std::string& path, const FileIdentity& design_file,
                              OutputFile& output) {
+  if (path == "-") {
+    // Written as it comes: there is no file to put in place.
+    const int fd = dup(STDOUT_FILENO);
+    output.path = path;
+    output.file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (output.file != nullptr) return "";
+    const int reason = errno;
+    if (fd >= 0) close(fd);
+    return output_failure(path, reason);
+  }
   if (path.empty() || path.back() == '/') return output_failure(path, EISDIR);
   std::string target = path;
   struct stat status {};
@@ -69,6 +79,10 @@ bool commit_output_file(OutputFile& output) {
   if (output.file == nullptr) return false;
   int reason = close_written_file(output.file);
   output.file = nullptr;
+  if (output.temp_path.empty()) {  // standard output
+    errno = reason;
+    return reason == 0;
+  }
   if (reason == 0 && std::rename(output.temp_path.c_str(), output.path.c_str()) != 0) {
     reason = errno != 0 ? errno : EIO;
   }
@@ -91,6 +105,7 @@ void discard_output_file(OutputFile& output) {
 }
 
 std::string output_failure(const std::string& path, const std::string& reason) {
+  if (path == "-") return "cannot write to standard output: " + reason;
   std::error_code failed;
   const std::filesystem::path whole = std::filesystem::absolute(path, failed);
   return "cannot write " + (failed ? path : whole.string()) + ": " + reason;

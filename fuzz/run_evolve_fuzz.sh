@@ -22,7 +22,8 @@ if ! "$clangxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$out/probe" 2>"
   exit 77
 fi
 
-sources=("$src"/common/rand.cpp "$src"/common/written_file.cpp "$src"/fuzz/evolve_fuzz.cpp)
+sources=("$src"/common/rand.cpp "$src"/common/state_folder.cpp "$src"/common/written_file.cpp
+  "$src"/fuzz/evolve_fuzz.cpp)
 # Every source of the workbench but its entry point and the browser's line source.
 for f in "$src"/evolve/*.cpp; do
   case $(basename "$f") in

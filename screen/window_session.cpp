@@ -93,8 +93,9 @@ void watch_pending_session(const std::string& path) {
   action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (const int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF}) {
+  // (SIGPIPE is not among them: the window backend ignores it.)
+  for (const int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                           SIGXFSZ, SIGVTALRM, SIGPROF}) {
     struct sigaction before {};
     // One that is ignored or already handled stays as it is.
     if (sigaction(number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Tries a few names in case another run has one at the same moment.
-constexpr int name_attempts = 100;
-
 // The file exists when it opens without O_CREAT; only then may it be made,
 // exclusively, so that a file made meanwhile by someone else is not taken
 // for our own.
@@ -56,15 +53,6 @@ void remove_written(const ReplayOutput& output, const struct stat& written) {
       named.st_dev == written.st_dev && named.st_ino == written.st_ino) {
     unlink(output.path);
   }
-}
-
-// ".NAME.PID-N.tmp" beside path: hidden, and unlike any output.
-std::string temp_name(const std::string& path, int attempt) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
-         ".tmp";
 }
 
 // Lets go of the named file; one this run created goes, as it holds nothing.
@@ -113,23 +101,16 @@ bool start_output(ReplayOutput& output) {
   }
   struct stat status {};
   if (fstat(output.named, &status) != 0) return false;
-  for (int attempt = 0; attempt < name_attempts; ++attempt) {
-    const std::string temp = temp_name(output.final_path, attempt);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return false;
-    output.temp_path = temp;
-    // The new file keeps the old one's permissions.
-    if (!output.created) fchmod(fd, status.st_mode & 07777);
-    output.file = fdopen(fd, "w");
-    if (output.file != nullptr) return true;
-    const int reason = errno;
-    close(fd);
-    remove_temp(output);
-    errno = reason;
-    return false;
-  }
-  errno = EEXIST;
+  const int fd = create_file_beside(output.final_path, &output.temp_path);
+  if (fd < 0) return false;
+  // The new file keeps the old one's permissions.
+  if (!output.created) fchmod(fd, status.st_mode & 07777);
+  output.file = fdopen(fd, "w");
+  if (output.file != nullptr) return true;
+  const int reason = errno;
+  close(fd);
+  remove_temp(output);
+  errno = reason;
   return false;
 }
 

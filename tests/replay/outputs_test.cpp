@@ -147,6 +147,11 @@ TEST(ReplayOutputs, RefusesToWriteOverTheKeysFile) {
   std::filesystem::remove_all(folder);
 }
 
+std::ptrdiff_t files_in(const std::string& folder) {
+  return std::distance(std::filesystem::directory_iterator(folder),
+                       std::filesystem::directory_iterator());
+}
+
 // Each output replaces the file at its path only once it is whole: one that
 // cannot be written whole (a file size limit stands in for a full disk)
 // leaves the old file as it was and no temporary file; one that is written
@@ -164,20 +169,14 @@ TEST(ReplayOutputs, AnOldOutputStaysUntilTheNewOneIsWhole) {
     EXPECT_EQ(cut.status, 1) << option;
     EXPECT_EQ(cut.err, "replay: cannot write " + path + ": File too large\n") << option;
     EXPECT_EQ(read_file(path), "the old output") << option;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                            std::filesystem::directory_iterator()),
-              1)
-        << option;
+    EXPECT_EQ(files_in(folder), 1) << option;
 
     const Streams written =
         run_apart(std::string("designer --keys 'd<Esc><Esc>' ") + option + " " + path);
     EXPECT_EQ(written.status, 0) << option << written.err;
     EXPECT_NE(read_file(path), "the old output") << option;
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << option;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                            std::filesystem::directory_iterator()),
-              1)
-        << option;
+    EXPECT_EQ(files_in(folder), 1) << option;
   }
   std::filesystem::remove_all(folder);
 }

@@ -13,22 +13,6 @@
 
 #include "common/written_file.h"
 
-namespace {
-
-// Tries a few names in case another run has one at the same moment.
-constexpr int name_attempts = 100;
-
-// ".NAME.PID-N.tmp" in the folder of path: hidden, and unlike any output.
-std::string temp_name(const std::string& path, int attempt) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
-         ".tmp";
-}
-
-}  // namespace
-
 std::string open_output_file(const std::string& path, const FileIdentity& design_file,
                              OutputFile& output) {
   if (path == "-") {
@@ -57,22 +41,18 @@ std::string open_output_file(const std::string& path, const FileIdentity& design
     }
   }
   output.path = target;
-  for (int attempt = 0; attempt < name_attempts; ++attempt) {
-    const std::string temp = temp_name(target, attempt);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return output_failure(path, errno);
-    output.file = fdopen(fd, "wb");
-    if (output.file == nullptr) {
-      const int reason = errno;
-      close(fd);
-      unlink(temp.c_str());
-      return output_failure(path, reason);
-    }
-    output.temp_path = temp;
-    return "";
+  std::string temp;
+  const int fd = create_file_beside(target, &temp);
+  if (fd < 0) return output_failure(path, errno);
+  output.file = fdopen(fd, "wb");
+  if (output.file == nullptr) {
+    const int reason = errno;
+    close(fd);
+    unlink(temp.c_str());
+    return output_failure(path, reason);
   }
-  return output_failure(path, EEXIST);
+  output.temp_path = temp;
+  return "";
 }
 
 bool commit_output_file(OutputFile& output) {

@@ -28,8 +28,7 @@ constexpr ProgramOption options[] = {
     {"method", "METHOD", "density (log-density shading) or paint (the designer's colours)"},
     {"seed", "S", "the random seed, 0 to 2^64-1 (1)"},
     {"threads", "T", "threads to work with, 1 to 1024 (every core)"},
-    {"output", "FILE",
-     "the PNG file to write, '-' for standard output (NAME.png in the current folder)"},
+    {"output", "FILE", "the PNG file, - for standard output (NAME.png in the current folder)"},
     {"faithful", nullptr, "the designer's own first Paint, 640 x 480, pixel for pixel"},
 };
 static_assert(std::size(options) == faithful_option + 1);

@@ -1,8 +1,11 @@
 // Finding the pictures folder by reading user-dirs.dirs, which the desktop
 // writes in a small fixed form; no shell or helper program is run.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -68,12 +71,28 @@ std::string current_folder() {
   return ".";
 }
 
+// Opened without waiting, so that a FIFO in the file's place cannot hold
+// the window up; a file that is not a regular one is ignored, with a note.
 std::string read_limited(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    std::fprintf(stderr, "%s: ignored %s (not a regular file)\n", program_invocation_short_name,
+                 path.c_str());
+    return "";
+  }
   std::string text(static_cast<size_t>(user_dirs_size_limit), '\0');
-  file.read(text.data(), user_dirs_size_limit);
-  text.resize(static_cast<size_t>(file.gcount()));
+  size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t n = read(fd, text.data() + length, text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    length += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(length);
   return text;
 }
 

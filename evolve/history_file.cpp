@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
 
 #include "common/written_file.h"
 
@@ -18,11 +19,14 @@ std::string temporary_name() {
 }  // namespace
 
 std::FILE* open_history_for_reading(int folder) {
-  const int fd = openat(folder, history_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Opened without waiting: a FIFO in its place would hold the prompt up.
+  const int fd = openat(folder, history_file_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
+    std::fprintf(stderr, "%s: ignored the history file %s/%s (not a regular file)\n",
+                 program_invocation_short_name, state_folder().c_str(), history_file_name);
     return nullptr;
   }
   std::FILE* file = fdopen(fd, "r");

@@ -9,7 +9,8 @@
 inline constexpr char history_file_name[] = "evolve_history";
 
 // The history file in the open folder, for reading; nullptr when there is none
-// or it is not a plain file.
+// or it is not a plain file (a FIFO is not waited for), which is noted on
+// standard error.
 std::FILE* open_history_for_reading(int folder);
 
 // A new history file is written to a temporary file of its own in the folder,

@@ -1,4 +1,5 @@
 // evolve: a genetic algorithm workbench driven from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
   CommandLine line = start_command_line(argc, argv, evolve_texts);
   EvolveRequest request;
   if (const auto status = read_evolve_command_line(line, request)) return *status;
+  // Every run writes its prompts: with nowhere to write them it is over
+  // before anything is made, as the first prompt would end it.
+  if (standard_output_was_closed()) fatal_because("cannot write output", EBADF);
   const uint16_t seed = request.seed ? *request.seed : clock_seed();
   if (request.stats_path != nullptr) {
     if (const char* reason = open_statistics(request.stats_path, seed)) {

@@ -47,7 +47,7 @@ constexpr NamedKey named_keys[] = {
 
 // A decimal number of at most max, digits only; -1 when it is not one.
 long parse_number(const std::string& text, long max) {
-  if (text.empty() || text.size() > 9) return -1;
+  if (text.empty() || text.size() > 10) return -1;
   long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return -1;
@@ -171,8 +171,9 @@ bool KeyScriptReader::end_name() {
     return add(ScriptKey{.extended = true, .scan_code = static_cast<uint8_t>(n)});
   }
   if (name_.size() >= 6 && same_name(name_.substr(0, 6), "after ")) {
+    // Up to the largest count a recording writes.
     const long n = parse_number(name_.substr(6), 2147483647L);
-    if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a count of 1 or more");
+    if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a count from 1 to 2147483647");
     pending_after_ = static_cast<int32_t>(n);
     after_offset_ = name_offset_;
     return true;

@@ -261,6 +261,10 @@ int main(int argc, char** argv) {
   catch_stop_signals();
   OutputFile output;
   const std::string path = request.output != nullptr ? request.output : default_output(*design);
+  if (path == "-" && standard_output_was_closed()) {
+    std::fprintf(stderr, "%s: %s\n", line.name.c_str(), output_failure(path, EBADF).c_str());
+    return 1;
+  }
   if (const std::string problem = open_output_file(path, file.identity, output); !problem.empty()) {
     return refuse_command_line(line, problem);
   }

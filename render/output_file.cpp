@@ -13,24 +13,18 @@
 
 #include "common/written_file.h"
 
-namespace {
-
-// Tries a few names in case another run has one at the same moment.
-constexpr int name_attempts = 100;
-
-// ".NAME.PID-N.tmp" in the folder of path: hidden, and unlike any output.
-std::string temp_name(const std::string& path, int attempt) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
-         ".tmp";
-}
-
-}  // namespace
-
 std::string open_output_file(const std::string& path, const FileIdentity& design_file,
                              OutputFile& output) {
+  if (path == "-") {
+    // Written as it comes: there is no file to put in place.
+    const int fd = dup(STDOUT_FILENO);
+    output.path = path;
+    output.file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (output.file != nullptr) return "";
+    const int reason = errno;
+    if (fd >= 0) close(fd);
+    return output_failure(path, reason);
+  }
   if (path.empty() || path.back() == '/') return output_failure(path, EISDIR);
   std::string target = path;
   struct stat status {};
@@ -47,28 +41,28 @@ std::string open_output_file(const std::string& path, const FileIdentity& design
     }
   }
   output.path = target;
-  for (int attempt = 0; attempt < name_attempts; ++attempt) {
-    const std::string temp = temp_name(target, attempt);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return output_failure(path, errno);
-    output.file = fdopen(fd, "wb");
-    if (output.file == nullptr) {
-      const int reason = errno;
-      close(fd);
-      unlink(temp.c_str());
-      return output_failure(path, reason);
-    }
-    output.temp_path = temp;
-    return "";
+  std::string temp;
+  const int fd = create_file_beside(target, &temp);
+  if (fd < 0) return output_failure(path, errno);
+  output.file = fdopen(fd, "wb");
+  if (output.file == nullptr) {
+    const int reason = errno;
+    close(fd);
+    unlink(temp.c_str());
+    return output_failure(path, reason);
   }
-  return output_failure(path, EEXIST);
+  output.temp_path = temp;
+  return "";
 }
 
 bool commit_output_file(OutputFile& output) {
   if (output.file == nullptr) return false;
   int reason = close_written_file(output.file);
   output.file = nullptr;
+  if (output.temp_path.empty()) {  // standard output
+    errno = reason;
+    return reason == 0;
+  }
   if (reason == 0 && std::rename(output.temp_path.c_str(), output.path.c_str()) != 0) {
     reason = errno != 0 ? errno : EIO;
   }
@@ -91,6 +85,7 @@ void discard_output_file(OutputFile& output) {
 }
 
 std::string output_failure(const std::string& path, const std::string& reason) {
+  if (path == "-") return "cannot write to standard output: " + reason;
   std::error_code failed;
   const std::filesystem::path whole = std::filesystem::absolute(path, failed);
   return "cannot write " + (failed ? path : whole.string()) + ": " + reason;

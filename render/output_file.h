@@ -13,10 +13,10 @@ struct OutputFile {
   std::FILE* file = nullptr;
 };
 
-// Makes a new temporary file beside path, or beside the file it names when it
-// is a symbolic link. "" when it is made, else the message that says why not:
-// path names a folder, a file that is not a regular one (a device or a FIFO,
-// which the rename would replace), or the design file being read.
+// Standard output for "-", written as it comes. Otherwise makes a new temporary file beside path,
+// or beside the file it names when it is a symbolic link. "" when it is made, else the message that
+// says why not: path names a folder, a file that is not a regular one (a device or a FIFO, which
+// the rename would replace), or the design file being read.
 std::string open_output_file(const std::string& path, const FileIdentity& design_file,
                              OutputFile& output);
 

@@ -28,7 +28,7 @@ constexpr ProgramOption options[] = {
     {"method", "METHOD", "density (log-density shading) or paint (the designer's colours)"},
     {"seed", "S", "the random seed, 0 to 2^64-1 (1)"},
     {"threads", "T", "threads to work with, 1 to 1024 (every core)"},
-    {"output", "FILE", "the PNG file to write (NAME.png in the current folder)"},
+    {"output", "FILE", "the PNG file, - for standard output (NAME.png in the current folder)"},
     {"faithful", nullptr, "the designer's own first Paint, 640 x 480, pixel for pixel"},
 };
 static_assert(std::size(options) == faithful_option + 1);
@@ -158,6 +158,7 @@ const ProgramTexts render_texts{
 };
 
 std::optional<int> read_render_command_line(CommandLine& line, RenderRequest& request) {
+  uint32_t given = 0;  // a bit for each option seen
   for (Argument argument = next_argument(line); argument.kind != ArgumentKind::end;
        argument = next_argument(line)) {
     if (argument.kind == ArgumentKind::stop) return argument.status;
@@ -169,6 +170,12 @@ std::optional<int> read_render_command_line(CommandLine& line, RenderRequest& re
       request.file = argument.value;
       continue;
     }
+    const uint32_t bit = uint32_t{1} << argument.option;
+    if ((given & bit) != 0) {
+      return refuse_command_line(line,
+                                 std::string("give --") + options[argument.option].name + " once");
+    }
+    given |= bit;
     if (const auto status = read_option(line, argument, request)) return status;
   }
   if (request.file == nullptr) return refuse_command_line(line, "no file given");

@@ -4,6 +4,8 @@
 
 #include <signal.h>
 
+#include <vector>
+
 std::atomic<bool> stop_requested{false};
 
 namespace {
@@ -22,7 +24,14 @@ void catch_stop_signals() {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
-  for (const int number : {SIGINT, SIGTERM}) {
+  // Every signal that would end the process at once, so that none leaves the
+  // temporary file behind; the faults a bad instruction raises are not among
+  // them, as going on after those is no way out.
+  std::vector<int> numbers = {SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,
+                              SIGTERM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
+  for (const int number : numbers) {
     struct sigaction before {};
     // A signal the caller ignores (a shell's background job) stays ignored.
     if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;

@@ -31,15 +31,24 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
     }
     if (c == '\n') ++line;
   }
+  // A line is written whole or not at all; one that a full disk cut short
+  // is left out, the lines before it kept.
+  const size_t whole_length = text.rfind('\n') + 1;  // 0 when no line is whole
+  if (whole_length < text.size()) {
+    if (whole_length == 0 && kind.header.starts_with(text)) {
+      session.cut_line = 1;  // the first line, cut: a session not yet begun
+      return true;
+    }
+    if (whole_length > 0) {
+      text = text.substr(0, whole_length);
+      session.cut_line = line;
+    }
+  }
   const size_t header_length = kind.header.size();
   if (text.substr(0, header_length) != kind.header ||
       (text.size() > header_length && text[header_length] != '\n' && text[header_length] != '\r')) {
     error = at_line(1, "not a session of " + std::string(kind.owner) +
                            " (it does not start with \"" + std::string(kind.header) + "\")");
-    return false;
-  }
-  if (text.back() != '\n') {
-    error = at_line(line, "the last line is cut short (it has no line end)");
     return false;
   }
 

@@ -25,11 +25,15 @@ struct SessionText {
   // of it, or all but the key that quit and the quit line.
   size_t kept_length = 0;
   bool ended_with_quit = false;
+  // The number of a last line left out because it has no line end, as a
+  // write cut short by a full disk leaves it; 0 when every line is whole.
+  size_t cut_line = 0;
 };
 
 // Checks the text of a session file and takes its keys. An empty text is a
 // session not yet begun. A session that ended with Quit resumes as if that
-// last key had not been given. On failure error says what is wrong and on
-// which line: "line 3: unknown key <Foo>".
+// last key had not been given. A last line without a line end is left out
+// (cut_line says which), the rest read as if it were not there. On failure
+// error says what is wrong and on which line: "line 3: unknown key <Foo>".
 bool read_session_text(std::string_view text, const SessionKind& kind, SessionText& session,
                        std::string& error);

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>  // program_invocation_short_name
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -23,6 +26,8 @@ namespace {
 
 // Larger than the longest session a person could type.
 constexpr off_t session_size_limit = off_t{64} * 1024 * 1024;
+// What recording keeps free below the limit for the quit line.
+constexpr int64_t quit_line_room = 64;
 constexpr char name_prefix[] = "session-";
 constexpr char name_suffix[] = ".keys";
 
@@ -35,10 +40,67 @@ int refuse(const std::string& what) {
   return command_line_status;
 }
 
+bool all_digits(std::string_view text, size_t count) {
+  return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+// Only a name of the form create_session_file gives: session-YYYYMMDD-HHMMSS,
+// perhaps -2 to -999, then .keys. A file the user named otherwise is theirs.
 bool is_session_name(const char* name) {
-  const std::string_view n(name);
-  return n.size() > std::strlen(name_prefix) + std::strlen(name_suffix) &&
-         n.starts_with(name_prefix) && n.ends_with(name_suffix);
+  std::string_view n(name);
+  if (!n.starts_with(name_prefix) || !n.ends_with(name_suffix)) return false;
+  n.remove_prefix(std::strlen(name_prefix));
+  n.remove_suffix(std::strlen(name_suffix));
+  if (n.size() < 15 || !all_digits(n.substr(0, 8), 8) || n[8] != '-' ||
+      !all_digits(n.substr(9, 6), 6)) {
+    return false;
+  }
+  const std::string_view count = n.substr(15);
+  if (count.empty()) return true;
+  return count.size() >= 2 && count.size() <= 4 && count[0] == '-' && count[1] != '0' &&
+         all_digits(count.substr(1), count.size() - 1) && count != "-1";
+}
+
+// A new session that holds no key yet, removed should the program end
+// through exit or a signal before it does: a session without a key would
+// hide the design before it from --resume.
+char pending_path[PATH_MAX] = {};
+volatile sig_atomic_t session_pending = 0;
+
+void remove_pending_session() {
+  if (session_pending == 0) return;
+  session_pending = 0;
+  unlink(pending_path);
+}
+
+// Only what a signal handler may do: unlink, then the signal's own end.
+void on_ending_signal(int number) {
+  remove_pending_session();
+  raise(number);  // the handler was reset: the default action ends the program
+}
+
+void watch_pending_session(const std::string& path) {
+  if (path.size() >= sizeof pending_path) return;
+  std::memcpy(pending_path, path.c_str(), path.size() + 1);
+  session_pending = 1;
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(remove_pending_session);
+  struct sigaction action {};
+  action.sa_handler = on_ending_signal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  // (SIGPIPE is not among them: the window backend ignores it.)
+  for (const int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                           SIGXFSZ, SIGVTALRM, SIGPROF}) {
+    struct sigaction before {};
+    // One that is ignored or already handled stays as it is.
+    if (sigaction(number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+    sigaction(number, &action, nullptr);
+  }
 }
 
 bool write_all(int fd, std::string_view text) {
@@ -108,11 +170,32 @@ std::vector<SessionEntry> list_sessions(int folder) {
   return entries;
 }
 
+// The newest kept_sessions stay, and so does every older one that a
+// running designer records into (it holds the lock).
 void prune_sessions(int folder) {
   const std::vector<SessionEntry> entries = list_sessions(folder);
   for (size_t i = kept_sessions; i < entries.size(); ++i) {
-    unlinkat(folder, entries[i].name.c_str(), 0);
+    const int fd =
+        openat(folder, entries[i].name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(folder, entries[i].name.c_str(), 0);
+    close(fd);
   }
+}
+
+void prune_sessions_beside(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return;
+  const int folder =
+      open(path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return;
+  prune_sessions(folder);
+  close(folder);
+}
+
+bool is_link(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 // session-YYYYMMDD-HHMMSS.keys, or with -2, -3 ... when that is taken.
@@ -137,9 +220,12 @@ void open_new_session(const SessionKind& kind, OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder = open_private_folder(folder_path);
   if (folder < 0) {
+    const std::string reason = !folder_path.empty() && is_link(folder_path)
+                                   ? "it is a symbolic link, and links are not followed"
+                                   : std::strerror(errno);
     say("this session is not kept: cannot use " +
         (folder_path.empty() ? std::string("a state folder (HOME is not set)") : folder_path) +
-        ": " + std::strerror(errno));
+        ": " + reason);
     return;
   }
   std::string name;
@@ -156,71 +242,100 @@ void open_new_session(const SessionKind& kind, OpenSession* session) {
     close(folder);
     return;
   }
-  prune_sessions(folder);
   close(folder);
   session->fd = fd;
   session->path = path;
   session->created = true;
+  session->length = static_cast<int64_t>(kind.header.size()) + 1;
+  session->prune_pending = true;
+  watch_pending_session(path);
 }
 
 // Reads and checks an open session file and makes it ready to record into.
+// A file this run made (created) goes again when it is refused.
 std::optional<int> continue_session(int fd, const std::string& path, const SessionKind& kind,
-                                    OpenSession* session) {
+                                    OpenSession* session, bool created = false) {
+  const auto give_up = [&](const std::string& what) {
+    close(fd);
+    if (created) unlink(path.c_str());
+    return refuse(what);
+  };
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    return refuse("cannot resume " + path + ": not a regular file");
+    return give_up("cannot resume " + path + ": not a regular file");
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return refuse("cannot resume " + path + ": another " + std::string(kind.recorder) +
-                  " is recording into it");
+    return give_up("cannot resume " + path + ": another " + std::string(kind.recorder) +
+                   " is recording into it");
   }
   std::string text;
   if (!read_all(fd, text)) {
     const int reason = errno;
-    close(fd);
-    return refuse("cannot read " + path + ": " +
-                  (reason == EFBIG ? "larger than 64 MiB" : std::strerror(reason)));
+    return give_up("cannot read " + path + ": " +
+                   (reason == EFBIG ? "larger than 64 MiB" : std::strerror(reason)));
   }
   SessionText contents;
   std::string error;
-  if (!read_session_text(text, kind, contents, error)) {
-    close(fd);
-    return refuse(path + ": " + error);
-  }
-  // Only now is the file changed: the key that quit goes, or a new file
-  // gets its first line.
+  if (!read_session_text(text, kind, contents, error)) return give_up(path + ": " + error);
+  // Only now is the file changed: the key that quit goes, or a line cut
+  // short, or a new file gets its first line.
   const bool ready = contents.kept_length < text.size()
                          ? ftruncate(fd, static_cast<off_t>(contents.kept_length)) == 0
                          : true;
   const int flags = fcntl(fd, F_GETFL);
   if (!ready || flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0 ||
-      (text.empty() && !write_all(fd, std::string(kind.header) + "\n"))) {
+      (contents.kept_length == 0 && !write_all(fd, std::string(kind.header) + "\n"))) {
     const int reason = errno;
-    close(fd);
-    return refuse("cannot record into " + path + ": " + std::strerror(reason));
+    // No first line cut short is left behind (a file made now goes whole).
+    const bool emptied = created || contents.kept_length > 0 || ftruncate(fd, 0) == 0;
+    static_cast<void>(emptied);
+    return give_up("cannot record into " + path + ": " + std::strerror(reason));
+  }
+  if (contents.cut_line != 0) {
+    say(path + ": line " + std::to_string(contents.cut_line) +
+        " is cut short (it has no line end): left out");
   }
   session->fd = fd;
   session->path = path;
   session->keys = std::move(contents.keys);
+  session->length = contents.kept_length > 0 ? static_cast<int64_t>(contents.kept_length)
+                                             : static_cast<int64_t>(kind.header.size()) + 1;
   return std::nullopt;
+}
+
+// True when the session file holds a key: a run that took none left only
+// its first line.
+bool holds_a_key(int folder, const std::string& name, const SessionKind& kind) {
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;  // resuming it says why it cannot be
+  std::string text;
+  const bool read = read_all(fd, text);
+  close(fd);
+  SessionText contents;
+  std::string error;
+  if (!read || !read_session_text(text, kind, contents, error))
+    return true;  // refused, and said why
+  return !contents.keys.empty() || contents.ended_with_quit;
 }
 
 std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder =
       folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const std::vector<SessionEntry> entries =
+  std::vector<SessionEntry> entries =
       folder < 0 ? std::vector<SessionEntry>{} : list_sessions(folder);
-  if (entries.empty()) {
+  // The newest that holds a key: one without is no design.
+  const auto with_key = std::find_if(entries.begin(), entries.end(), [&](const SessionEntry& e) {
+    return holds_a_key(folder, e.name, kind);
+  });
+  if (with_key == entries.end()) {
     if (folder >= 0) close(folder);
     return refuse(
         "no session to resume in " +
         (folder_path.empty() ? std::string("the state folder (HOME is not set)") : folder_path));
   }
-  const std::string path = folder_path + "/" + entries.front().name;
-  const int fd = openat(folder, entries.front().name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  const std::string path = folder_path + "/" + with_key->name;
+  const int fd = openat(folder, with_key->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   const int reason = errno;
   close(folder);
   if (fd < 0) return refuse("cannot resume " + path + ": " + std::strerror(reason));
@@ -245,9 +360,14 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
     case SessionRequest::Mode::resume_latest:
       return resume_latest(request.kind, session);
     case SessionRequest::Mode::file: {
-      const int fd = open(request.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      bool created = false;
+      int fd = open(request.path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) {
+        fd = open(request.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created = fd >= 0;
+      }
       if (fd < 0) return refuse("cannot open " + request.path + ": " + std::strerror(errno));
-      return continue_session(fd, request.path, request.kind, session);
+      return continue_session(fd, request.path, request.kind, session, created);
     }
   }
   return std::nullopt;
@@ -255,17 +375,44 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
 
 bool record_session_line(OpenSession& session, const std::string& line) {
   if (session.fd < 0) return false;
-  if (write_all(session.fd, line)) return true;
-  say("the session is no longer recorded: cannot write " + session.path + ": " +
-      std::strerror(errno));
-  close(session.fd);
-  session.fd = -1;
-  return false;
+  // Keys stop short of the limit by the quit line, which may still follow.
+  const bool quit = line == std::string(session_quit_line) + "\n";
+  const int64_t room = session_size_limit - (quit ? 0 : quit_line_room);
+  std::string reason;
+  if (session.length + static_cast<int64_t>(line.size()) > room) {
+    reason = "the session has reached 64 MiB, the most it can hold";
+    say("the session is no longer recorded: " + session.path +
+        " has reached 64 MiB, the most a session can hold");
+  } else if (!write_all(session.fd, line)) {
+    reason = std::strerror(errno);
+    // Whole lines only: a part written goes, so that the file reads back.
+    if (ftruncate(session.fd, static_cast<off_t>(session.length)) != 0) {
+      reason += " (and a part of a line is left at its end)";
+    }
+    say("the session is no longer recorded: cannot write " + session.path + ": " + reason);
+  }
+  if (!reason.empty()) {
+    session.stopped_because = reason;
+    close(session.fd);
+    session.fd = -1;
+    return false;
+  }
+  session.length += static_cast<int64_t>(line.size());
+  session_pending = 0;  // it holds a key now
+  if (session.prune_pending) {
+    session.prune_pending = false;
+    prune_sessions_beside(session.path);
+  }
+  return true;
 }
 
 void close_session(OpenSession& session, bool anything_recorded) {
+  if (session.created && !anything_recorded && !session.path.empty()) {
+    unlink(session.path.c_str());
+  }
+  session_pending = 0;
+  session.created = false;
   if (session.fd < 0) return;
-  if (session.created && !anything_recorded) unlink(session.path.c_str());
   close(session.fd);
   session.fd = -1;
 }

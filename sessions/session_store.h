@@ -31,7 +31,10 @@ struct OpenSession {
   int fd = -1;  // -1: nothing is recorded
   std::string path;
   std::vector<ScriptKey> keys;
-  bool created = false;  // made by this run, so removed at the end if no key came
+  bool created = false;         // made by this run, so removed at the end if no key came
+  int64_t length = 0;           // the bytes of whole lines in the file
+  bool prune_pending = false;   // older sessions go once this one holds a key
+  std::string stopped_because;  // why recording stopped, "" while it goes on
 };
 
 // The sessions folder: state folder/sessions.
@@ -44,9 +47,13 @@ std::string sessions_folder();
 // reported: the program starts without recording.
 std::optional<int> open_session(const SessionRequest& request, OpenSession* session);
 
-// Appends one line to the session file. False, and recording stops, when
-// it cannot be written.
+// Appends one line to the session file, whole or not at all: a line written
+// part-way (a full disk) is cut off again. False, and recording stops, said
+// on standard error and in stopped_because, when it cannot be written or
+// would take the file past what reading it back accepts.
 bool record_session_line(OpenSession& session, const std::string& line);
 
 // The end of the run: a session made by this run that no key reached goes.
+// Until a key is recorded, the same happens when the program ends through
+// exit or a signal that ends it.
 void close_session(OpenSession& session, bool anything_recorded);

@@ -48,7 +48,7 @@ constexpr uint32_t key_checks_per_clock_read = 32;
 // While a tone plays, waiting for a key wakes this often to close the
 // audio device after it.
 constexpr int sound_check_interval_ms = 50;
-// How long the title says where a saved screen went.
+// How long the title says where a saved screen went, or that recording stopped.
 constexpr uint64_t save_notice_ms = 4000;
 
 const char* program_name() { return program_invocation_short_name; }
@@ -138,6 +138,7 @@ class WindowBackend final : public Backend {
   void handle_text(const SDL_TextInputEvent& text);
   void toggle_fullscreen();
   void save_screen();
+  void show_notice(const std::string& text);
   void restore_title_if_due();
   int wait_timeout_ms() const;
   bool picture_stale() const;
@@ -410,7 +411,12 @@ void WindowBackend::key_read() {
   bool resumed = false;
   const std::string line = keys_.key_read(&resumed);
   if (resumed) finish_resuming();
-  if (!line.empty() && record_session_line(session_, line)) recorded_any_ = true;
+  if (line.empty() || session_.fd < 0) return;
+  if (record_session_line(session_, line)) {
+    recorded_any_ = true;
+  } else {
+    show_notice("The session is no longer recorded: " + session_.stopped_because);
+  }
 }
 
 void WindowBackend::drawing_tick() { service_if_due(); }
@@ -548,7 +554,13 @@ void WindowBackend::toggle_fullscreen() {
 void WindowBackend::save_screen() {
   const SnapshotResult result = save_screen_snapshot(picture_name_);
   std::fprintf(stderr, "%s\n", result.message.c_str());
-  SDL_SetWindowTitle(window_, result.message.c_str());
+  show_notice(result.message);
+}
+
+// A notice in the title for a few seconds.
+void WindowBackend::show_notice(const std::string& text) {
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, text.c_str());
   title_restore_at_ms_ = std::max<uint64_t>(SDL_GetTicks64() + save_notice_ms, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -31,6 +32,9 @@ ssize_t write_watched_output(void*, const char* data, size_t size) {
 }  // namespace
 
 void watch_standard_output() {
+  // A reader of standard output that has gone (a pipe closed) must not end
+  // the window: the write fails, and the program goes on.
+  signal(SIGPIPE, SIG_IGN);
   static constexpr cookie_io_functions_t functions{
       .read = nullptr, .write = write_watched_output, .seek = nullptr, .close = nullptr};
   std::fflush(stdout);

@@ -5,7 +5,8 @@
 
 // From now on stdout is a stream that passes what the program writes on to
 // descriptor 1 as it comes, noting where the line stands. If that stream
-// cannot be made, stdout stays as it was.
+// cannot be made, stdout stays as it was. SIGPIPE is ignored from then on:
+// a write to a pipe nobody reads fails instead of ending the program.
 void watch_standard_output();
 
 // Whether what the program wrote to standard output ends inside a line, as

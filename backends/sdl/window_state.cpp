@@ -176,16 +176,34 @@ std::string window_state_path() {
 }
 
 std::optional<WindowStates> read_window_states(const std::string& path, std::string* problem) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Opened without waiting: a FIFO in its place would block the window for ever.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) return WindowStates{};
     *problem = std::strerror(errno);
     return std::nullopt;
   }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    *problem = "not a regular file";
+    return std::nullopt;
+  }
   std::string text(static_cast<size_t>(file_size_limit) + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (file.bad()) {
+  size_t length = 0;
+  bool failed = false;
+  while (length < text.size()) {
+    const ssize_t n = read(fd, text.data() + length, text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    length += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(length);
+  if (failed) {
     *problem = "cannot be read";
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -139,4 +140,23 @@ TEST(ProgramArguments, WithoutArgumentsTheProgramsRunAsEver) {
   EXPECT_EQ(evolve.status, 0);
   EXPECT_EQ(evolve.out, "\nOK\n10\n\nOK\n");
   EXPECT_EQ(evolve.err, "");
+}
+
+// Every program a test starts has a home of the test program's own: nothing
+// it keeps (sessions, window state, history) lands in the real home. A
+// designer that cannot open its window keeps no session there either.
+TEST(ProgramArguments, ProgramsStartedByTestsKeepToATemporaryHome) {
+  const std::string home = test_home();
+  ASSERT_FALSE(home.empty());
+  const ChildRun env = run_child("/usr/bin/env", "env", {}, "");
+  for (const std::string& setting : {"HOME=" + home, "XDG_STATE_HOME=" + home + "/state",
+                                     "XDG_CONFIG_HOME=" + home + "/config"}) {
+    EXPECT_NE(("\n" + env.out).find("\n" + setting + "\n"), std::string::npos) << setting << "\n"
+                                                                               << env.out;
+  }
+  const ChildRun designer = run(programs[0], {});
+  EXPECT_EQ(designer.status, 1);
+  const std::filesystem::path sessions = home + "/state/arboria/sessions";
+  ASSERT_TRUE(std::filesystem::is_directory(sessions));
+  EXPECT_TRUE(std::filesystem::is_empty(sessions));
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <string>
 
@@ -60,6 +62,39 @@ TEST(HistoryFile, MissingFoldersAreMadePrivateAndTheFileReplacedWhole) {
   std::fclose(file);
   close(fd);
   EXPECT_EQ(mode_of(folder + "/" + history_file_name + "." + std::to_string(getpid())), -1);
+}
+
+// A FIFO in the history's place is not waited for (evolve would never show
+// its prompt): it is ignored, with a note. The read runs in a child that an
+// alarm ends should it block.
+TEST(HistoryFile, AFifoInItsPlaceIsIgnoredWithoutWaiting) {
+  const TempFolder temp;
+  const int fd = open_private_folder(temp / "arboria");
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(mkfifo((temp / "arboria/" + history_file_name).c_str(), 0600), 0);
+  int err[2] = {-1, -1};
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(err[1], STDERR_FILENO);
+    alarm(10);
+    setenv("XDG_STATE_HOME", temp.path().c_str(), 1);
+    _exit(open_history_for_reading(fd) == nullptr ? 0 : 1);
+  }
+  close(err[1]);
+  std::string said;
+  char piece[256];
+  for (ssize_t n; (n = read(err[0], piece, sizeof piece)) > 0;) {
+    said.append(piece, static_cast<size_t>(n));
+  }
+  close(err[0]);
+  int wait_status = 0;
+  ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+  EXPECT_TRUE(WIFEXITED(wait_status)) << "blocked";
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  EXPECT_EQ(said, std::string(program_invocation_short_name) + ": ignored the history file " +
+                      (temp / "arboria/") + history_file_name + " (not a regular file)\n");
+  close(fd);
 }
 
 TEST(HistoryFile, LinksAndFilesInTheirPlaceAreNotFollowed) {

@@ -29,6 +29,7 @@ ProgramRun run_evolve(const std::string& input, const ProgramSetup& setup) {
   return run_child(EVOLVE_PROGRAM, "evolve", setup.arguments, input, [&] {
     place(0, setup.input_path, O_RDONLY);
     place(1, setup.output_path, O_WRONLY);
+    if (setup.output_closed) close(1);
     set_limit(RLIMIT_AS, setup.address_space_limit);
     if (setup.file_size_limit != 0) {
       set_limit(RLIMIT_FSIZE, setup.file_size_limit);

@@ -15,6 +15,7 @@ struct ProgramSetup {
   size_t address_space_limit = 0;           // bytes of address space, 0 for no limit
   size_t file_size_limit = 0;               // bytes a file may be written up to, 0 for no limit
   std::vector<std::string> arguments = {};  // given to the program after its name
+  bool output_closed = false;               // standard output closed, as >&- leaves it
 };
 
 ProgramRun run_evolve(const std::string& input, const ProgramSetup& setup);

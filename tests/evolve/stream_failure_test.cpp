@@ -36,6 +36,12 @@ const FailingRun failing_runs[] = {
      disk_full},
     {"full_device_before_quit", "QUIT\n", {.output_path = "/dev/full"}, "", disk_full},
     {"full_device_before_end_of_input", "", {.output_path = "/dev/full"}, "", disk_full},
+    {"closed_output",
+     "QUIT\n",
+     {.output_closed = true},
+     "",
+     "Fatal error: cannot write output: Bad file descriptor\n"},
+
     {"file_full_during_dump",
      dump_2000,
      {.file_size_limit = small_file},

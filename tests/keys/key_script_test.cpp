@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // Each key written as code, "x" + scan code for extended keys, "@N" for after.
@@ -32,6 +34,7 @@ TEST(KeyScript, ReadsCharactersNamesAndCodes) {
       {"<F1><F10><F11><F12>", "x59 x68 x133 x134"},
       {"a\r\nb\n", "97 98"},
       {"<after 3>a<after 1><Up>", "@3:97 @1:x72"},
+      {"<after 2147483647>a", "@2147483647:97"},  // the largest count a recording writes
       {"~`>", "126 96 62"},
       {"", ""},
       {"<esc><ESC><eSc><lt><LT>", "27 27 27 60 60"},
@@ -114,7 +117,9 @@ TEST(KeyScript, StopsAtTheFirstBadByte) {
       {"a\n<Bogus>b", "byte 3: unknown key <Bogus>"},
       {"<Esc\n>", "byte 1: '<' has no closing '>' before character code 10"},
       {"x<" + std::string(40, 'a') + ">", "byte 2: '<' opens a name longer than any key's"},
-      {"<after 0>a", "byte 1: <after 0> needs a count of 1 or more"},
+      {"<after 0>a", "byte 1: <after 0> needs a count from 1 to 2147483647"},
+      {"<after 2147483648>a", "byte 1: <after 2147483648> needs a count from 1 to 2147483647"},
+      {"<after 99999999999>a", "byte 1: <after 99999999999> needs a count from 1 to 2147483647"},
       {"ab<Scan 0>", "byte 3: <Scan 0> needs a scan code from 1 to 255"},
       {"<scan 256>", "byte 1: <scan 256> needs a scan code from 1 to 255"},
       {std::string("# \xc3\xa9t\xc3\xa9\n#\0", 10),  // any text but NUL in a comment
@@ -162,5 +167,8 @@ TEST(KeyScript, EveryKeyWrittenAsAScriptReadsBackAsItself) {
   EXPECT_EQ(script_text({.code = 27}), "<Esc>");
   EXPECT_EQ(script_text({.code = 7}), "<7>");
   EXPECT_EQ(script_text({.extended = true, .scan_code = 72, .after = 4}), "<after 4><Up>");
+  ASSERT_TRUE(parse_key_script(script_text({.code = 'a', .after = INT32_MAX}), read, error))
+      << error;
+  EXPECT_EQ(describe(read), "@2147483647:97");
   EXPECT_EQ(script_text({.extended = true, .scan_code = 15}), "<Scan 15>");
 }

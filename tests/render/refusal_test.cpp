@@ -155,6 +155,10 @@ TEST(RenderRefusals, RefusesABadCommandLineWithTheUsage) {
       {{"design.ifs", "--output", "no/such/folder/x.png"},
        "cannot write {}/no/such/folder/x.png: No such file or directory"},
       {{"design.ifs", "--output", "."}, "cannot write {}/.: Is a directory"},
+      {{"design.ifs", "--size", "16x16", "--size", "32x32"}, "give --size once"},
+      {{"design.ifs", "--output", "a.png", "--output", "b.png"}, "give --output once"},
+      {{"design.ifs", "--faithful", "--faithful"}, "give --faithful once"},
+      {{"design.ifs", "--seed", "1", "--points", "9", "--seed", "1"}, "give --seed once"},
   };
   for (const auto& [arguments, message] : cases) {
     RunFolder folder;
@@ -213,6 +217,30 @@ TEST(RenderRefusals, WritesThroughALinkToThePicture) {
   EXPECT_EQ(file_text(folder / "poster.png").substr(1, 3), "PNG");
   std::error_code failed;
   EXPECT_EQ(std::filesystem::read_symlink(folder / "link.png", failed), "poster.png");
+}
+
+// "-" is standard output, as for replay: the picture goes there as it is
+// made, and no file named "-" is left; with standard output closed the run
+// fails, as a write to it would.
+TEST(RenderRefusals, WritesThePictureToStandardOutputForADash) {
+  RunFolder folder;
+  folder.write("design.ifs", "a { 0.5 0 0 0.5 0 0 1 }\n");
+  const ChildRun run = run_render(folder, {"design.ifs", "--size", "16x16", "--output", "-"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_GT(run.out.size(), 8u);
+  EXPECT_EQ(run.out.substr(1, 3), "PNG");
+  EXPECT_EQ(folder.names(), only_the_design);
+
+  const std::string where = folder.path();
+  const ChildRun closed = run_child(
+      RENDER_PATH, "render", {"design.ifs", "--size", "16x16", "--output", "-"}, "", [where] {
+        if (chdir(where.c_str()) != 0) _exit(126);
+        close(STDOUT_FILENO);
+      });
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "render: cannot write to standard output: Bad file descriptor\n");
+  EXPECT_EQ(folder.names(), only_the_design);
 }
 
 TEST(RenderRefusals, ListsTheNamesOfAFileWithSeveralDesigns) {

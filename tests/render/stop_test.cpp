@@ -1,5 +1,6 @@
-// Ctrl+C or SIGTERM during a long render stops it at once, with the status
-// of the signal and no file left behind, temporary or not.
+// Ctrl+C, SIGTERM or any other signal that ends a process during a long
+// render stops it at once, with the status of the signal and no file left
+// behind, temporary or not.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,7 +21,9 @@ TEST(RenderStop, LeavesNoFileWhenStoppedBySignal) {
   const struct {
     const char* method;
     int signal;
-  } cases[] = {{"paint", SIGINT}, {"density", SIGTERM}};
+  } cases[] = {{"paint", SIGINT},  {"density", SIGTERM}, {"density", SIGHUP},
+               {"paint", SIGQUIT}, {"density", SIGPIPE}, {"density", SIGXCPU},
+               {"paint", SIGUSR1}, {"density", SIGALRM}, {"density", SIGRTMIN}};
   for (const auto& stop : cases) {
     // Variables of their own: a lambda cannot take a structured binding before clang 16.
     const char* const method = stop.method;
@@ -39,9 +42,10 @@ TEST(RenderStop, LeavesNoFileWhenStoppedBySignal) {
       if (!sent && rendering(folder)) sent = kill(child, signal_number) == 0;
       usleep(1000);
     });
-    EXPECT_TRUE(sent) << method;
-    EXPECT_EQ(status, 128 + signal_number) << method;
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"fern.ifs"}) << method;
+    EXPECT_TRUE(sent) << method << " " << signal_number;
+    EXPECT_EQ(status, 128 + signal_number) << method << " " << signal_number;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"fern.ifs"})
+        << method << " " << signal_number;
   }
 }
 

@@ -205,8 +205,8 @@ TEST(ReplayExport, EveryNumberReadsBackAsTheDesignsFloat) {
   }
 }
 
-// Refused at the end: one line, no file (one that was there is gone too),
-// the trace and the picture written all the same.
+// Refused at the end: one line, no new file (one that was there stays as it
+// was), the trace and the picture written all the same.
 TEST(ReplayExport, RefusesADesignWithNoPartsOrANumberNotFinite) {
   struct Case {
     std::string keys;
@@ -226,11 +226,15 @@ TEST(ReplayExport, RefusesADesignWithNoPartsOrANumberNotFinite) {
                                   " --trace " + trace + " --png " + png);
     EXPECT_EQ(run.status, 1) << c.problem;
     EXPECT_EQ(run.err, std::string("replay: cannot export the design: ") + c.problem + "\n");
-    EXPECT_FALSE(exists(ifs)) << c.problem;
+    EXPECT_EQ(read_file(ifs), "keep") << c.problem;
     EXPECT_NE(read_file(trace).find("\nget_key "), std::string::npos) << c.problem;
     Picture picture;
     EXPECT_TRUE(read_png(png, picture)) << c.problem;
   }
+  std::remove(ifs.c_str());
+  const Streams fresh = run_apart("designer --keys '<Del><Del><Del>' --export-ifs " + ifs);
+  EXPECT_EQ(fresh.status, 1);
+  EXPECT_FALSE(exists(ifs));  // none made
   std::remove(trace.c_str());
   std::remove(png.c_str());
 }

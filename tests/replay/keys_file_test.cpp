@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "designer/session_kind.h"
 #include "tests/replay/replay_run.h"
 #include "tests/support/golden.h"
 
@@ -59,6 +60,35 @@ TEST(ReplayKeysFile, RefusesABadKeysFileAtItsFirstBadByte) {
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_EQ(result.out, "") << c.message;
     EXPECT_EQ(result.err, "replay: " + keys + ": " + c.message + "\n");
+  }
+  std::remove(keys.c_str());
+}
+
+// A designer's session whose last line was cut short (its disk was full)
+// gives the keys of its whole lines, and says which line it left out; any
+// other script keeps its last line without a line end.
+TEST(ReplayKeysFile, ASessionCutShortGivesItsWholeLines) {
+  const std::string header = std::string(designer_sessions.header) + "\n";
+  const std::string keys = temp_path("cut_session");
+  struct Case {
+    std::string text;
+    std::string expected_keys;  // the same run from a whole script
+    const char* said;
+  };
+  const Case cases[] = {
+      {header + "d\n<Esc>\n<R", "d<Esc>", ": line 4 is cut short (it has no line end): left out\n"},
+      {header + "d\n<after 2", "d", ": line 3 is cut short (it has no line end): left out\n"},
+      {header + "d\n<Esc>\n", "d<Esc>", ""},
+      {"# mine\nd\n<Esc>", "d<Esc>", ""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(keys, std::ios::binary) << c.text;
+    const Streams from_file = run_apart("designer --keys-file " + keys + " --trace -");
+    const Streams whole = run_apart("designer --keys '" + c.expected_keys + "' --trace -");
+    EXPECT_EQ(from_file.status, whole.status) << c.text;
+    EXPECT_EQ(from_file.out, whole.out) << c.text;
+    EXPECT_EQ(from_file.err, (*c.said != '\0' ? "replay: " + keys + c.said : "") + whole.err)
+        << c.text;
   }
   std::remove(keys.c_str());
 }

@@ -122,6 +122,77 @@ TEST(ReplayOutputs, AnOutputCutShortLeavesNoFileAndSaysWhy) {
   std::filesystem::remove_all(folder);
 }
 
+// An output that is the keys file being read, by its name or through a
+// link, is refused before anything is written.
+TEST(ReplayOutputs, RefusesToWriteOverTheKeysFile) {
+  const std::string folder = temp_path("over_keys");
+  std::filesystem::create_directories(folder);
+  const std::string whole = std::filesystem::canonical(folder).string();
+  const std::string keys = whole + "/s.keys";
+  const std::string link = whole + "/link.keys";
+  const std::string script = "# keys\nd<Esc><Esc>\n";
+  std::ofstream(keys) << script;
+  std::filesystem::create_symlink(keys, link);
+  for (const char* option : {"--png", "--trace", "--export-ifs"}) {
+    for (const std::string& named : {keys, link}) {
+      const Streams result =
+          run_apart(std::string("designer --keys-file ") + keys + " " + option + " " + named);
+      EXPECT_EQ(result.status, 2) << option << " " << named;
+      EXPECT_TRUE(result.err.starts_with("replay: cannot write " + named +
+                                         ": it is the keys file being read\n"))
+          << result.err;
+      EXPECT_EQ(read_file(keys), script) << option;
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+std::ptrdiff_t files_in(const std::string& folder) {
+  return std::distance(std::filesystem::directory_iterator(folder),
+                       std::filesystem::directory_iterator());
+}
+
+// Each output replaces the file at its path only once it is whole: one that
+// cannot be written whole (a file size limit stands in for a full disk)
+// leaves the old file as it was and no temporary file; one that is written
+// takes the old file's place and its permissions.
+TEST(ReplayOutputs, AnOldOutputStaysUntilTheNewOneIsWhole) {
+  const std::string folder = temp_path("old_outputs");
+  std::filesystem::create_directories(folder);
+  const std::string whole = std::filesystem::canonical(folder).string();
+  const std::string path = whole + "/out";
+  for (const char* option : {"--trace", "--png", "--export-ifs"}) {
+    std::ofstream(path) << "the old output";
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    const Streams cut =
+        run_limited({"designer", "--keys", "d<Esc><Esc>", option, path}, RLIMIT_FSIZE, 100);
+    EXPECT_EQ(cut.status, 1) << option;
+    EXPECT_EQ(cut.err, "replay: cannot write " + path + ": File too large\n") << option;
+    EXPECT_EQ(read_file(path), "the old output") << option;
+    EXPECT_EQ(files_in(folder), 1) << option;
+
+    const Streams written =
+        run_apart(std::string("designer --keys 'd<Esc><Esc>' ") + option + " " + path);
+    EXPECT_EQ(written.status, 0) << option << written.err;
+    EXPECT_NE(read_file(path), "the old output") << option;
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << option;
+    EXPECT_EQ(files_in(folder), 1) << option;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// An output on a closed standard output is an error, not a run whose output
+// goes nowhere.
+TEST(ReplayOutputs, ADashOnAClosedStandardOutputFails) {
+  for (const char* option : {"--trace", "--png", "--export-ifs"}) {
+    const Result result =
+        run_shell(std::string(REPLAY_PATH) + " designer --keys d " + option + " - 2>&1 >&-");
+    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_EQ(result.output, "replay: cannot write to standard output: Bad file descriptor\n")
+        << option;
+  }
+}
+
 // A name given relative to the current folder is named whole in messages.
 TEST(ReplayOutputs, FailureMessagesNameTheWholePath) {
   const std::string folder = temp_path("relative");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <utility>
 
+#include "tests/support/child_process.h"
 #include "tests/support/golden.h"
 
 Result run_shell(const std::string& command) {
@@ -58,13 +59,7 @@ Streams run_limited(const std::vector<std::string>& arguments, int resource, rli
     const rlimit limited{limit, limit};
     signal(SIGXFSZ, SIG_IGN);
     if (setrlimit(resource, &limited) != 0) _exit(126);
-    std::vector<std::string> args = {REPLAY_PATH};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(REPLAY_PATH, argv.data());
-    _exit(127);
+    exec_program(REPLAY_PATH, REPLAY_PATH, arguments);
   }
   close(out[1]);
   close(err[1]);

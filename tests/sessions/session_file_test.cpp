@@ -49,6 +49,42 @@ TEST(SessionFile, ReadsTheKeysAndLetsTheQuittingKeyGo) {
   }
 }
 
+// A line that a full disk cut short is the last one, without a line end:
+// it is left out, and the whole lines before it are read as if it had never
+// been written.
+TEST(SessionFile, LeavesOutALastLineCutShort) {
+  struct Case {
+    std::string text;
+    const char* keys;
+    size_t kept_length;
+    size_t cut_line;
+  };
+  const std::string body = header + "*\n<after 12><Esc>\n";
+  const Case cases[] = {
+      {header + "d\n<Esc", "d", header.size() + 2, 3},
+      {body + "<R", "*<after 12><Esc>", body.size(), 4},
+      {body + "<after 3", "*<after 12><Esc>", body.size(), 4},
+      {body + "<Esc>\n# qu", "*<after 12><Esc><Esc>", body.size() + 6, 5},
+      {body + "<Esc>\n# quit\nd", "*<after 12><Esc>", body.size(), 6},
+      {header.substr(0, 20), "", 0, 1},  // the first line, cut: nothing begun
+      {header.substr(0, header.size() - 1), "", 0, 1},
+      {body, "*<after 12><Esc>", body.size(), 0},
+  };
+  for (const Case& c : cases) {
+    SessionText session;
+    std::string error;
+    ASSERT_TRUE(read_session_text(c.text, designer_sessions, session, error)) << c.text << error;
+    EXPECT_EQ(keys_of(session), c.keys) << c.text;
+    EXPECT_EQ(session.kept_length, c.kept_length) << c.text;
+    EXPECT_EQ(session.cut_line, c.cut_line) << c.text;
+  }
+  SessionText session;
+  std::string error;
+  EXPECT_FALSE(
+      read_session_text("d<Esc>", designer_sessions, session, error));  // no session, cut or not
+  EXPECT_EQ(error.substr(0, 39), "line 1: not a session of arboria-design");
+}
+
 TEST(SessionFile, RefusesWhatIsNotASessionOnItsLine) {
   struct Case {
     std::string text;
@@ -59,7 +95,6 @@ TEST(SessionFile, RefusesWhatIsNotASessionOnItsLine) {
       {header.substr(0, 20) + "\n", "line 1: not a session of arboria-designer"},
       {header + "d\n<Bogus>\n", "line 3: unknown key <Bogus>"},
       {header + "d\n<after 5>\n", "line 3: <after N> is not followed by a key"},
-      {header + "d\n<Esc", "line 3: the last line is cut short (it has no line end)"},
       {header + "d\nx\x01y\n", "line 3: binary data (byte 0x01), not a session"},
       {header + std::string("\0\0\n", 3), "line 2: binary data (byte 0x00), not a session"},
       {header + "# caf\xc3\xa9\n", "line 2: binary data (byte 0xC3), not a session"},

@@ -3,13 +3,19 @@
 // left exactly as it was.
 #include "sessions/session_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "designer/session_kind.h"
@@ -57,6 +63,14 @@ class WindowSessionTest : public ::testing::Test {
   std::string said;
 };
 
+int session_count(const fs::path& sessions) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(sessions)) {
+    count += entry.path().extension() == ".keys";
+  }
+  return count;
+}
+
 std::string keys_of(const OpenSession& session) {
   std::string text;
   for (const ScriptKey& key : session.keys) text += script_text(key);
@@ -75,7 +89,7 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   for (int i = 0; i < 60; ++i) {
     const fs::path old = sessions / ("session-2020010" + std::to_string(i / 10) + "-00000" +
                                      std::to_string(i % 10) + ".keys");
-    write_file(old, header);
+    write_file(old, header + "d\n");
     fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(100 - i));
   }
   write_file(sessions / "notes.txt", "not a session");
@@ -93,12 +107,10 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(sessions.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_EQ(session_count(sessions), 61);  // nothing goes before the new one holds a key
 
-  int kept = 0;
-  for (const auto& entry : fs::directory_iterator(sessions)) {
-    kept += entry.path().extension() == ".keys";
-  }
-  EXPECT_EQ(kept, 50);  // as --help and the manual page promise
+  ASSERT_TRUE(record_session_line(session, "d\n"));
+  EXPECT_EQ(session_count(sessions), 50);  // as --help and the manual page promise
   EXPECT_FALSE(fs::exists(sessions / "session-20200100-000000.keys"));  // the oldest went
   EXPECT_TRUE(fs::exists(sessions / "session-20200105-000009.keys"));
   EXPECT_TRUE(fs::exists(sessions / "notes.txt"));
@@ -112,7 +124,6 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   EXPECT_NE(said.find("another designer is recording into it"), std::string::npos) << said;
 
   // A run that took no key leaves nothing behind; one that did, its file.
-  ASSERT_TRUE(record_session_line(session, "d\n"));
   const std::string path = session.path;
   close_session(session, true);
   EXPECT_EQ(file_text(path), header + "d\n");
@@ -137,6 +148,126 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   EXPECT_FALSE(resumed.created);
   close_session(resumed, false);
   EXPECT_TRUE(fs::exists(path));  // not made by that run
+}
+
+// Pruning takes only what the designer made and no designer uses: files of
+// other names stay, and so do older sessions that a running designer
+// records into (it holds their lock). A run that keeps no key removes none.
+TEST_F(WindowSessionTest, PruningLeavesFilesInUseAndFilesOfOtherNames) {
+  const fs::path sessions = folder / "arboria/sessions";
+  fs::create_directories(sessions);
+  const char* theirs[] = {"session-my-tree.keys",
+                          "session-20200101-000000-1.keys",
+                          "session-20200101-000000-02.keys",
+                          "session-2020-01-01.keys",
+                          "session-20200101-0000001.keys",
+                          "session-x20200101-000000.keys"};
+  for (const char* name : theirs) {
+    write_file(sessions / name, header + "d\n");
+    fs::last_write_time(sessions / name,
+                        fs::file_time_type::clock::now() - std::chrono::hours(500));
+  }
+  for (int i = 0; i < 55; ++i) {
+    const fs::path old = sessions / ("session-20200102-0000" + std::to_string(10 + i) +
+                                     (i % 2 == 0 ? "" : "-" + std::to_string(i + 2)) + ".keys");
+    write_file(old, header + "d\n");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(100 - i));
+  }
+  // The oldest is recorded into by another designer.
+  const fs::path in_use = sessions / "session-20200102-000010.keys";
+  const int lock = ::open(in_use.c_str(), O_RDWR | O_APPEND);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+
+  for (int run = 0; run < 3; ++run) {  // runs that take no key
+    OpenSession none;
+    ASSERT_EQ(
+        open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+             &none),
+        std::nullopt);
+    close_session(none, false);
+  }
+  EXPECT_EQ(session_count(sessions), 55 + static_cast<int>(std::size(theirs)));
+
+  OpenSession session;
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+                 &session),
+            std::nullopt);
+  ASSERT_TRUE(record_session_line(session, "d\n"));
+  EXPECT_TRUE(fs::exists(in_use));
+  for (const char* name : theirs) EXPECT_TRUE(fs::exists(sessions / name)) << name;
+  EXPECT_FALSE(fs::exists(sessions / "session-20200102-000011-3.keys"));
+  EXPECT_TRUE(fs::exists(sessions / "session-20200102-000016.keys"));  // the 50th newest
+  EXPECT_EQ(session_count(sessions), kept_sessions + 1 + static_cast<int>(std::size(theirs)));
+  close_session(session, true);
+  close(lock);
+}
+
+// --resume passes over sessions that hold no key (a run ended before its
+// first), and no such session is left by a run that ends through exit or a
+// signal; one that holds a key stays.
+TEST_F(WindowSessionTest, ResumeTakesTheNewestSessionThatHoldsAKey) {
+  const fs::path sessions = folder / "arboria/sessions";
+  fs::create_directories(sessions);
+  write_file(sessions / "session-20200101-000000.keys", header + "*\n");
+  write_file(sessions / "session-20200101-000001.keys", header + "d\n<Esc>\n# quit\n");
+  write_file(sessions / "session-20200101-000002.keys", header);
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(sessions / "session-20200101-000000.keys", now - std::chrono::hours(3));
+  fs::last_write_time(sessions / "session-20200101-000001.keys", now - std::chrono::hours(2));
+  fs::last_write_time(sessions / "session-20200101-000002.keys", now - std::chrono::hours(1));
+  OpenSession resumed;
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::resume_latest, .path = "", .kind = designer_sessions},
+           &resumed),
+      std::nullopt)
+      << said;
+  EXPECT_EQ(resumed.path, (sessions / "session-20200101-000001.keys").string());
+  EXPECT_EQ(keys_of(resumed), "d");
+  close_session(resumed, false);
+
+  const struct {
+    const char* name;
+    bool record;
+    std::function<void()> end;
+    bool kept;
+  } endings[] = {
+      {"SIGTERM before a key", false, [] { raise(SIGTERM); }, false},
+      {"SIGHUP before a key", false, [] { raise(SIGHUP); }, false},
+      {"SIGINT before a key", false, [] { raise(SIGINT); }, false},
+      {"exit before a key", false, [] { std::exit(1); }, false},
+      {"SIGTERM after a key", true, [] { raise(SIGTERM); }, true},
+  };
+  for (const auto& ending : endings) {
+    int report[2] = {-1, -1};
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(report[0]);
+      OpenSession session;
+      if (open_session(
+              {.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+              &session)) {
+        _exit(100);
+      }
+      if (ending.record && !record_session_line(session, "+\n")) _exit(101);
+      const ssize_t written = write(report[1], session.path.data(), session.path.size());
+      close(report[1]);
+      if (written != static_cast<ssize_t>(session.path.size())) _exit(102);
+      ending.end();
+      _exit(103);
+    }
+    close(report[1]);
+    char path[4096] = {};
+    const ssize_t n = read(report[0], path, sizeof path - 1);
+    close(report[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    ASSERT_GT(n, 0) << ending.name << " " << wait_status;
+    EXPECT_FALSE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) >= 100) << ending.name;
+    EXPECT_EQ(fs::exists(path), ending.kept) << ending.name;
+    if (ending.kept) fs::remove(path);
+  }
 }
 
 TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
@@ -174,7 +305,6 @@ TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
   };
   const Refused refused[] = {
       {header + "*\n<Bogus>\n", ": line 3: unknown key <Bogus>"},
-      {header + "*\n<Es", ": line 3: the last line is cut short (it has no line end)"},
       {"\x7f"
        "ELF\x02\x01\n",
        ": line 1: binary data (byte 0x7F), not a session"},
@@ -208,4 +338,166 @@ TEST_F(WindowSessionTest, ResumeWithoutSessionsSaysSo) {
   EXPECT_NE(said.find("no session to resume in " + (folder / "arboria/sessions").string()),
             std::string::npos)
       << said;
+}
+
+// What a child process that runs call said on standard error, and its exit
+// status; the child may write no more than limit bytes into any file, as on
+// a disk that is full but for those (SIGXFSZ ignored: the write fails).
+struct LimitedRun {
+  int status = -1;
+  std::string said;
+};
+
+LimitedRun run_with_file_limit(rlim_t limit, const std::function<int()>& call) {
+  int err[2] = {-1, -1};
+  LimitedRun run;
+  if (pipe(err) != 0) return run;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(err[0]);
+    dup2(err[1], STDERR_FILENO);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0) _exit(126);
+    std::fflush(nullptr);
+    _exit(call());
+  }
+  close(err[1]);
+  char piece[512];
+  for (ssize_t n; (n = read(err[0], piece, sizeof piece)) > 0;) {
+    run.said.append(piece, static_cast<size_t>(n));
+  }
+  close(err[0]);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return run;
+}
+
+// A full disk mid-session: the key line that does not fit goes whole, the
+// user is told once, and once there is room again the session resumes with
+// every key that was kept. A new file that could not be started goes.
+TEST_F(WindowSessionTest, AFullDiskKeepsEveryWholeLineAndSaysSoOnce) {
+  const fs::path file = folder / "tree.keys";
+  const std::string kept = header + "*\n";
+  write_file(file, kept);
+  const LimitedRun cut = run_with_file_limit(kept.size() + 3, [&] {
+    OpenSession session;
+    if (open_session({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions},
+                     &session))
+      return 10;
+    const bool first = record_session_line(session, "<Right>\n");
+    const bool second = record_session_line(session, "d\n");
+    const bool stopped = session.stopped_because == "File too large";
+    close_session(session, true);
+    return first ? 11 : second ? 12 : stopped ? 0 : 13;
+  });
+  EXPECT_EQ(cut.status, 0) << cut.said;
+  EXPECT_EQ(cut.said, "sessions_tests: the session is no longer recorded: cannot write " +
+                          file.string() + ": File too large\n");
+  EXPECT_EQ(file_text(file), kept);
+
+  OpenSession resumed;
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &resumed),
+      std::nullopt)
+      << said;
+  EXPECT_EQ(keys_of(resumed), "*");
+  EXPECT_EQ(said, "");
+  ASSERT_TRUE(record_session_line(resumed, "<Right>\n"));
+  close_session(resumed, true);
+  EXPECT_EQ(file_text(file), kept + "<Right>\n");
+
+  const fs::path fresh = folder / "new.keys";
+  const LimitedRun refused = run_with_file_limit(10, [&] {
+    OpenSession session;
+    return open_session(
+               {.mode = SessionRequest::Mode::file, .path = fresh, .kind = designer_sessions},
+               &session)
+        .value_or(0);
+  });
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.said,
+            "sessions_tests: cannot record into " + fresh.string() + ": File too large\n");
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+// An older file whose last line a full disk cut short resumes with its
+// whole lines, says which line it left out, and records on after them.
+TEST_F(WindowSessionTest, ALastLineCutShortIsLeftOutWhenResuming) {
+  const fs::path file = folder / "tree.keys";
+  write_file(file, header + "*\n<Es");
+  OpenSession session;
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &session),
+      std::nullopt)
+      << said;
+  EXPECT_EQ(said, "sessions_tests: " + file.string() +
+                      ": line 3 is cut short (it has no line end): left out\n");
+  EXPECT_EQ(keys_of(session), "*");
+  EXPECT_EQ(file_text(file), header + "*\n");
+  ASSERT_TRUE(record_session_line(session, "+\n"));
+  close_session(session, true);
+  EXPECT_EQ(file_text(file), header + "*\n+\n");
+
+  write_file(file, header.substr(0, 30));  // the first line, cut: nothing begun
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &session),
+      std::nullopt)
+      << said;
+  EXPECT_EQ(keys_of(session), "");
+  close_session(session, false);
+  EXPECT_EQ(file_text(file), header);
+}
+
+// Recording stops before the file grows past what resuming reads: whatever
+// the designer wrote, it can read back.
+TEST_F(WindowSessionTest, RecordingStopsBeforeASessionIsTooLargeToResume) {
+  const fs::path file = folder / "long.keys";
+  constexpr size_t limit = size_t{64} * 1024 * 1024;
+  {
+    std::string text = header;
+    const std::string comment = "# " + std::string(1021, 'x') + "\n";
+    while (text.size() + comment.size() < limit - 200) text += comment;
+    write_file(file, text);
+  }
+  OpenSession session;
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &session),
+      std::nullopt)
+      << said;
+  int recorded = 0;
+  said = output_of(2, [&] {
+    while (recorded < 1000 && record_session_line(session, "<Right>\n")) ++recorded;
+  });
+  EXPECT_LT(recorded, 1000);
+  EXPECT_GT(recorded, 0);
+  EXPECT_EQ(said, "sessions_tests: the session is no longer recorded: " + file.string() +
+                      " has reached 64 MiB, the most a session can hold\n");
+  close_session(session, true);
+  EXPECT_LE(fs::file_size(file), limit);
+
+  OpenSession resumed;
+  ASSERT_EQ(
+      open({.mode = SessionRequest::Mode::file, .path = file, .kind = designer_sessions}, &resumed),
+      std::nullopt)
+      << said;
+  EXPECT_EQ(resumed.keys.size(), static_cast<size_t>(recorded));
+  close_session(resumed, false);
+}
+
+// A sessions folder that is a link is not followed, and the message says so.
+TEST_F(WindowSessionTest, ASessionsFolderThatIsALinkIsNotFollowedAndSaysSo) {
+  fs::create_directories(folder / "arboria");
+  fs::create_directories(folder / "elsewhere");
+  fs::create_directory_symlink(folder / "elsewhere", folder / "arboria/sessions");
+  OpenSession session;
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
+                 &session),
+            std::nullopt);
+  EXPECT_EQ(session.fd, -1);
+  EXPECT_EQ(said, "sessions_tests: this session is not kept: cannot use " +
+                      (folder / "arboria/sessions").string() +
+                      ": it is a symbolic link, and links are not followed\n");
+  EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
 }

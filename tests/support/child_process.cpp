@@ -6,8 +6,53 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "tests/support/captured_output.h"
+
+namespace {
+
+// The home of every program a test starts: made when the test program
+// starts, removed when it ends (by the process that made it, not by a
+// child), and named by HOME, XDG_STATE_HOME and XDG_CONFIG_HOME from the
+// start, so that no run leaves sessions, window state or history in the
+// real home. A test that needs other values gives its child its own.
+class PrivateHome {
+ public:
+  PrivateHome() {
+    const char* base = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/arboria-test-home.XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) return;
+    folder_ = folder;
+    maker_ = getpid();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_ + "/state", ignored);
+    std::filesystem::create_directories(folder_ + "/config", ignored);
+    setenv("HOME", folder_.c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+  }
+  ~PrivateHome() {
+    std::error_code ignored;
+    if (!folder_.empty() && getpid() == maker_) std::filesystem::remove_all(folder_, ignored);
+  }
+  PrivateHome(const PrivateHome&) = delete;
+  PrivateHome& operator=(const PrivateHome&) = delete;
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  pid_t maker_ = -1;
+};
+
+const PrivateHome private_home;
+
+}  // namespace
+
+const std::string& test_home() { return private_home.folder(); }
 
 void exec_program(const char* path, const std::string& argv0,
                   const std::vector<std::string>& arguments) {

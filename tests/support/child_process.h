@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+// The temporary folder that HOME names in a test program that links this
+// file (XDG_STATE_HOME its state/, XDG_CONFIG_HOME its config/), set when the
+// program starts so that every program it starts inherits them; removed at
+// its end.
+const std::string& test_home();
+
 // In the child: becomes path, named argv0, with arguments after the name;
 // ends with 127 when path cannot run.
 [[noreturn]] void exec_program(const char* path, const std::string& argv0,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "common/standard_streams.h"
 #include "designer/design.h"
+#include "designer/session_kind.h"
 #include "ifs/ifs_writer.h"
 #include "keys/key_script.h"
 #include "screen/headless_run.h"
@@ -34,37 +36,83 @@ namespace {
 constexpr int64_t keys_file_limit = int64_t{64} * 1024 * 1024;
 constexpr char keys_file_too_large[] = "larger than 64 MiB";
 
+// A session file's lines as the designer writes them are short: a longer
+// piece without a line end is no cut key line.
+constexpr size_t longest_session_line = 64;
+
 // Feeds the file to reader piece by piece, up to the first bad byte: an
-// endless or binary file is refused where it goes wrong. Returns why the
-// file cannot be read, or "" when it was read to its end or to that byte.
-std::string feed_keys_file(int fd, KeyScriptReader& reader) {
+// endless or binary file is refused where it goes wrong. A designer's
+// session file whose last line was cut short (a full disk) gives the keys
+// of its whole lines, and *cut_line the number of the line left out.
+// Returns why the file cannot be read, or "" when it was read to its end or
+// to that byte.
+std::string feed_keys_file(int fd, KeyScriptReader& reader, size_t* cut_line) {
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > keys_file_limit) {
     return keys_file_too_large;
   }
+  const std::string_view header(designer_sessions.header);
+  enum class Kind { unknown, session, script } kind = Kind::unknown;
+  std::string held;  // the first bytes while the kind is unknown, then a session's line under way
+  size_t lines = 0;  // whole lines of a session fed
+  // Feeds text; false once the reader has met a bad byte.
+  const auto feed = [&](std::string_view text) {
+    if (kind == Kind::script) return reader.read(text);
+    held.append(text);
+    const size_t end = held.rfind('\n');
+    if (end != std::string::npos) {
+      lines += static_cast<size_t>(
+          std::count(held.begin(), held.begin() + 1 + static_cast<std::ptrdiff_t>(end), '\n'));
+      if (!reader.read(std::string_view(held).substr(0, end + 1))) return false;
+      held.erase(0, end + 1);
+    }
+    if (held.size() <= longest_session_line) return true;
+    kind = Kind::script;  // no line the designer writes: read on as any script
+    const std::string rest = std::move(held);
+    held.clear();
+    return reader.read(rest);
+  };
   char piece[64 * 1024];
   int64_t total = 0;
   for (;;) {
     const ssize_t n = read(fd, piece, sizeof piece);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::strerror(errno);
-    if (n == 0) return "";
+    if (n == 0) break;
     total += n;
     if (total > keys_file_limit) return keys_file_too_large;
-    if (!reader.read(std::string_view(piece, static_cast<size_t>(n)))) return "";
+    std::string_view text(piece, static_cast<size_t>(n));
+    if (kind == Kind::unknown) {
+      held.append(text);
+      if (held.size() <= header.size() && header.starts_with(held)) continue;
+      kind = held.starts_with(header) ? Kind::session : Kind::script;
+      const std::string first = std::move(held);
+      held.clear();
+      if (!feed(first)) return "";
+      continue;
+    }
+    if (!feed(text)) return "";
   }
+  if (kind == Kind::unknown) {
+    reader.read(held);
+  } else if (kind == Kind::session && !held.empty()) {
+    *cut_line = lines + 1;
+  }
+  return "";
 }
 
 // A file that cannot be read is refused with the usage, as a mistyped name
 // is; a bad script in it gets one line saying where.
 std::optional<int> load_keys_file(const CommandLine& line, const char* path,
-                                  std::vector<ScriptKey>& keys) {
+                                  std::vector<ScriptKey>& keys, struct stat& identity) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   std::string reason = fd < 0 ? std::strerror(errno) : "";
   KeyScriptReader reader(true);
+  size_t cut_line = 0;
   if (fd >= 0) {
+    if (fstat(fd, &identity) != 0) identity = {};
     try {
-      reason = feed_keys_file(fd, reader);
+      reason = feed_keys_file(fd, reader, &cut_line);
     } catch (const std::bad_alloc&) {
       reader = KeyScriptReader(true);  // lets the memory go
       reason = std::strerror(ENOMEM);
@@ -78,6 +126,10 @@ std::optional<int> load_keys_file(const CommandLine& line, const char* path,
     std::fprintf(stderr, "%s: %s: %s\n", line.name.c_str(), path, reader.error().c_str());
     return command_line_status;
   }
+  if (cut_line != 0) {
+    std::fprintf(stderr, "%s: %s: line %zu is cut short (it has no line end): left out\n",
+                 line.name.c_str(), path, cut_line);
+  }
   keys = std::move(reader.keys());
   return std::nullopt;
 }
@@ -85,8 +137,10 @@ std::optional<int> load_keys_file(const CommandLine& line, const char* path,
 // The keys of --keys or --keys-file, an empty script without either. Nothing
 // when they can be read, else the status to end with.
 std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& request,
-                             std::vector<ScriptKey>& keys) {
-  if (request.keys_file != nullptr) return load_keys_file(line, request.keys_file, keys);
+                             std::vector<ScriptKey>& keys, struct stat& keys_file) {
+  if (request.keys_file != nullptr) {
+    return load_keys_file(line, request.keys_file, keys, keys_file);
+  }
   std::string error;
   if (parse_key_script(request.keys != nullptr ? request.keys : "", keys, error)) {
     return std::nullopt;
@@ -95,9 +149,15 @@ std::optional<int> load_keys(const CommandLine& line, const ReplayRequest& reque
 }
 
 // Why the outputs cannot all be written, or "" when each is open and started.
-std::string open_each(std::span<ReplayOutput* const> outputs) {
+// None may be the keys file (keys_file, all 0 without one).
+std::string open_each(std::span<ReplayOutput* const> outputs, const struct stat& keys_file) {
   for (ReplayOutput* output : outputs) {
     if (!open_output(*output)) return write_failure(*output, errno);
+  }
+  for (ReplayOutput* output : outputs) {
+    if (keys_file.st_ino != 0 && S_ISREG(keys_file.st_mode) && is_file(*output, keys_file)) {
+      return write_failure(*output, "it is the keys file being read");
+    }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t j = i + 1; j < outputs.size(); ++j) {
@@ -114,8 +174,9 @@ std::string open_each(std::span<ReplayOutput* const> outputs) {
 }
 
 // Opens every output, or none: a refused run leaves every file as it was.
-std::optional<int> open_outputs(const CommandLine& line, std::span<ReplayOutput* const> outputs) {
-  const std::string error = open_each(outputs);
+std::optional<int> open_outputs(const CommandLine& line, std::span<ReplayOutput* const> outputs,
+                                const struct stat& keys_file) {
+  const std::string error = open_each(outputs, keys_file);
   if (error.empty()) return std::nullopt;
   for (ReplayOutput* output : outputs) abandon_output(*output);
   return refuse_command_line(line, error);
@@ -152,12 +213,20 @@ int main(int argc, char** argv) {
   if (const auto status = read_replay_command_line(line, request)) return *status;
 
   std::vector<ScriptKey> keys;
-  if (const auto status = load_keys(line, request, keys)) return *status;
+  struct stat keys_file {};
+  if (const auto status = load_keys(line, request, keys, keys_file)) return *status;
   ReplayOutput trace{.option = "--trace", .path = request.trace_path};
   ReplayOutput png{.option = "--png", .path = request.png_path};
   ReplayOutput exported{.option = "--export-ifs", .path = request.export_path};
   ReplayOutput* const outputs[] = {&trace, &png, &exported};
-  if (const auto status = open_outputs(line, outputs)) return *status;
+  // Asked to write where nothing can be written: nothing runs.
+  for (const ReplayOutput* output : outputs) {
+    if (is_standard_output(output->path) && standard_output_was_closed()) {
+      std::fprintf(stderr, "%s: %s\n", line.name.c_str(), write_failure(*output, EBADF).c_str());
+      return 1;
+    }
+  }
+  if (const auto status = open_outputs(line, outputs, keys_file)) return *status;
 
   // An output on standard output keeps it to itself; what the program
   // prints goes to standard error instead.

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "common/user_folders.h"
+#include "tests/support/captured_output.h"
 
 namespace {
 
@@ -177,6 +183,47 @@ TEST_F(WindowStateFile, SaveMakesTheFoldersAndReplacesTheFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u);
+}
+
+// A FIFO (or a folder) where the window reads a file of its own is ignored
+// with a note, never waited for: the window opens, and saving the screen
+// goes on. Each read runs in a child that an alarm ends should it block.
+TEST_F(WindowStateFile, AFileThatIsNotRegularIsIgnoredWithoutWaiting) {
+  const std::string config = folder + "/config";
+  std::filesystem::create_directories(config + "/arboria");
+  ASSERT_EQ(mkfifo((config + "/arboria/window.ini").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((config + "/user-dirs.dirs").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::function<bool()> reads_past_it;
+  } cases[] = {
+      {"window.ini",
+       [&] {
+         std::string problem;
+         return !read_window_states(config + "/arboria/window.ini", &problem) &&
+                problem == "not a regular file";
+       }},
+      {"user-dirs.dirs",
+       [&] {
+         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+         std::string folder_found;
+         const std::string said = output_of(2, [&] { folder_found = pictures_folder(); });
+         return folder_found == std::filesystem::current_path().string() &&
+                said == std::string(program_invocation_short_name) + ": ignored " + config +
+                            "/user-dirs.dirs (not a regular file)\n";
+       }},
+  };
+  for (const auto& c : cases) {
+    const pid_t child = fork();
+    if (child == 0) {
+      alarm(10);
+      _exit(c.reads_past_it() ? 0 : 1);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+    EXPECT_TRUE(WIFEXITED(wait_status)) << c.name << " blocked";
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0) << c.name;
+  }
 }
 
 TEST_F(WindowStateFile, NoFileIsNoStateAndAFailedSaveSaysWhy) {

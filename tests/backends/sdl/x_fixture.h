@@ -21,6 +21,7 @@ class XTest : public ::testing::Test {
     // A home of the test's own, so that no save lands among the user's pictures.
     std::filesystem::create_directories(folder + "/home");
     std::filesystem::create_directories(folder + "/config");
+    std::filesystem::create_directories(folder + "/state");
   }
   void TearDown() override {
     std::error_code ignored;
@@ -28,12 +29,14 @@ class XTest : public ::testing::Test {
   }
 
   // Starts a program on the server in the folder, with its standard error
-  // there, HOME its home folder and XDG_CONFIG_HOME its config folder.
+  // there, HOME its home folder, XDG_CONFIG_HOME its config folder and
+  // XDG_STATE_HOME its state folder.
   Child start(const std::vector<std::string>& argv, const std::vector<std::string>& more_env = {},
               ChildOutput output = ChildOutput::pipe) {
     std::vector<std::string> env = server.environment();
     env.push_back("HOME=" + folder + "/home");
     env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+    env.push_back("XDG_STATE_HOME=" + folder + "/state");
     env.insert(env.end(), more_env.begin(), more_env.end());
     env.push_back("LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp");
     // Mesa's software renderer otherwise starts a thread per core in every

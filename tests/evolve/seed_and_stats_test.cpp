@@ -49,7 +49,9 @@ std::vector<std::string> answers_of(const std::string& out) {
   return answers;
 }
 
-const std::string usage = "usage: evolve [--seed N] [--stats FILE] | --help | --version\n";
+const std::string usage =
+    "usage: evolve [--seed N] [--stats FILE]\n"
+    "       evolve -h | --help | -V | --version\n";
 const std::string varied_session = "GO 20\nDUMP 5\nFIT\nNMU\nLEN=20\nMU=30\nGO 40\nDUMP 8\nQUIT\n";
 
 TEST(EvolveSeed, SameSeedRepeatsTheSessionAnotherSeedChangesIt) {

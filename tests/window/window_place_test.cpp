@@ -136,15 +136,16 @@ TEST_F(PlaceTest, DamagedFileChangesNothingAndAPlaceMustFitTheDisplays) {
   EXPECT_EQ(contents(ini_path()),
             "[window_probe]\nx=192\ny=144\nwidth=640\nheight=480\nfullscreen=0\n");
 
-  // A place on no display, or a size larger than this one, is not taken.
+  // A place on no display, or a size larger than this one, gives way to a
+  // centred window that fits.
   struct Case {
     WindowState kept;
     Geometry expected;
   };
   const Case cases[] = {
       {{5000, 5000, 800, 600, false}, {112, 84, 800, 600}},  // centred
-      {{10, 20, 1025, 600, false}, {10, 20, 640, 480}},
-      {{10, 20, 800, 769, false}, {10, 20, 640, 480}},
+      {{10, 20, 1025, 600, false}, new_window},
+      {{10, 20, 800, 769, false}, new_window},
       {{10, 20, 1024, 768, false}, {10, 20, 1024, 768}},
   };
   for (const Case& c : cases) {
@@ -154,6 +155,33 @@ TEST_F(PlaceTest, DamagedFileChangesNothingAndAPlaceMustFitTheDisplays) {
     close_probe();
     EXPECT_EQ(stderr_text(), "");
   }
+}
+
+// Without a window manager, full screen and back: the window has its size
+// and place from before, and so has the next run.
+class BareScreenTest : public PlaceTest {
+ protected:
+  BareScreenTest() {
+    x_width = 1366;
+    x_height = 768;
+  }
+};
+
+TEST_F(BareScreenTest, FullScreenAndBackKeepsThePlaceFromBefore) {
+  const Geometry before{100, 90, 640, 480};
+  write_ini(format_window_states({{"window_probe", {100, 90, 640, 480, false}}}));
+  start_probe("frame");
+  ASSERT_EQ(wait_for_geometry(before), before);
+  ASSERT_TRUE(server.type_keys(window, {"alt+Return"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(server.type_keys(window, {"alt+Return"}));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(wait_for_geometry(before), before);
+  std::this_thread::sleep_for(300ms);  // whatever the server still reports has come
+  close_probe();
+  EXPECT_EQ(contents(ini_path()),
+            "[window_probe]\nx=100\ny=90\nwidth=640\nheight=480\nfullscreen=0\n");
+  EXPECT_EQ(stderr_text(), "");
 }
 
 // Full screen needs a window manager; evilwm is a small one.

@@ -84,7 +84,7 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
   EXPECT_NE(run(programs[2], {"--help"}).out.find("  GO [N] "), std::string::npos);
 }
 
-TEST(ProgramArguments, VersionAloneGivesTheInvokedNameAndVersion) {
+TEST(ProgramArguments, VersionGivesInvokedNameAndVersion) {
   for (const Program& program : programs) {
     const ChildRun result = run(program, {"--version"});
     EXPECT_EQ(result.status, 0) << program.name;

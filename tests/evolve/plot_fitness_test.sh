@@ -9,7 +9,7 @@ evolve=$2
 plot=$3
 
 if ! command -v gnuplot >/dev/null; then
-  echo "SKIPPED: gnuplot is not installed (gnuplot-nox)"
+  echo "skipped: gnuplot is not installed (gnuplot-nox)"
   exit 77
 fi
 work=$(mktemp -d)

@@ -111,7 +111,7 @@ TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
   }
 }
 
-TEST(ReplayCommandLine, TakesAValueAfterAnEqualsSignOrAsTheNextArgument) {
+TEST(ReplayCommandLine, ValueAfterEqualsOrNextArgument) {
   const std::string trace = temp_path("d.trace");
   const std::string png = temp_path("d.png");
   ASSERT_EQ(run("triangle --keys a --trace " + trace + " --png " + png).status, 0);

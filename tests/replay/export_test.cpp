@@ -104,7 +104,7 @@ TEST(ReplayExport, WritesTheBuiltInTreeInTheFileLayout) {
 // a = size_x cos spin_x, b = -size_y sin spin_y, c = size_x sin spin_x,
 // d = size_y cos spin_y, each a float; e, f the move. Paint's thresholds for
 // the tree are 9329, 20577 and 32766, the last part taking 32766 and 32767.
-TEST(ReplayExport, TheTreesMapsAreThePartMatricesAndPaintsShares) {
+TEST(ReplayExport, TreeMapsArePartMatricesAndShares) {
   const std::array<float, 7> expected[] = {
       // 0.65 cos 6.28, -0.56 sin 6.28, 0.65 sin 6.28, 0.56 cos 6.28
       {0.6499967f, 0.0017836515f, -0.0020703098f, 0.55999714f, -6.1f, -156.0f, share(9329)},

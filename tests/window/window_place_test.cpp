@@ -122,7 +122,7 @@ TEST_F(PlaceTest, WindowMovedAndResizedComesBackSo) {
 
 // A new window is 640 x 480 in the middle of this 1024 x 768 screen; a
 // file that cannot serve leaves it so.
-TEST_F(PlaceTest, DamagedFileChangesNothingAndAPlaceMustFitTheDisplays) {
+TEST_F(PlaceTest, DamagedFileIgnoredPlaceMustFit) {
   const Geometry new_window{192, 144, 640, 480};
   const std::string damaged = "[window_probe]\nx=50\ny=oops\nwidth=800\n";
   write_ini(damaged);
@@ -204,7 +204,7 @@ class SmallScreenTest : public PlaceTest {
 // Alt+Enter on a 1366 x 768 screen: no whole multiple of 2 fits, so the
 // picture is 960 x 720, centred, its edges crisp. Closed in full screen, the
 // window comes back in it; --scale whole keeps 640 x 480.
-TEST_F(SmallScreenTest, FullScreenShowsTheLargest4To3PictureAndComesBack) {
+TEST_F(SmallScreenTest, FullScreenLargest4To3AndBack) {
   constexpr uint32_t white = 0xFFFFFF;
   const Geometry sharp{203, 24, 960, 720};
   start_probe("frame");

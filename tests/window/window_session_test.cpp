@@ -64,7 +64,7 @@ std::string keys_of(const OpenSession& session) {
 
 }  // namespace
 
-TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
+TEST_F(WindowSessionTest, NewPrivateFileEachRunNewest50Kept) {
   const fs::path sessions = folder / "arboria/sessions";
   OpenSession first;  // makes the folders
   ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = ""}, &first), std::nullopt);
@@ -126,7 +126,7 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
   EXPECT_TRUE(fs::exists(path));  // not made by that run
 }
 
-TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
+TEST_F(WindowSessionTest, FileContinuedStartedOrRefused) {
   const fs::path file = folder / "tree.keys";
   OpenSession session;
   ASSERT_EQ(open({.mode = SessionRequest::Mode::file, .path = file}, &session), std::nullopt);

@@ -113,7 +113,7 @@ TEST(WindowState, PlaceCountsWhereADisplayShowsTheTitleBar) {
 // A kept place on no display, or a size larger than the display, gives way
 // to a centred window that fits: the one a full screen without a window
 // manager once left behind among them.
-TEST(WindowState, OpeningPlaceIsTheKeptOneWhereItFitsElseCentred) {
+TEST(WindowState, OpensWhereKeptIfItFitsElseCentred) {
   const DisplayBounds laptop_and_monitor[] = {{0, 0, 1366, 768}, {1366, 0, 1920, 1080}};
   struct Case {
     WindowState kept;

@@ -129,7 +129,7 @@ case $check in
 
   package_lintian)
     deb=$work/package/arboria_${version}_$(dpkg --print-architecture).deb
-    lintian --allow-root --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
+    lintian --allow-root -I --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 ||
       fail "lintian: $(cat "$work/lintian.log")"
     ;;
 

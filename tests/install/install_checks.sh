@@ -129,7 +129,14 @@ case $check in
 
   package_lintian)
     deb=$work/package/arboria_${version}_$(dpkg --print-architecture).deb
-    lintian --allow-root -I --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 ||
+    # A Debug build (the sanitizers') is built without _FORTIFY_SOURCE, which
+    # needs the optimiser: lintian says so, and only then is it no fault.
+    suppressed=()
+    if grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$build/CMakeCache.txt"; then
+      suppressed=(--suppress-tags hardening-no-fortify-functions)
+    fi
+    lintian --allow-root -I --fail-on error,warning,info "${suppressed[@]}" "$deb" \
+      >"$work/lintian.log" 2>&1 ||
       fail "lintian: $(cat "$work/lintian.log")"
     ;;
 

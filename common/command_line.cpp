@@ -33,15 +33,15 @@ std::string invoked_name(int argc, char** argv, const ProgramTexts& texts) {
   return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv[0];
 }
 
-// The words of a usage line, a bracketed group and a "|" with its
-// neighbour kept whole: "[--scale whole|sharp]" is one word.
-std::vector<std::string> usage_words(const std::string& arguments) {
+// The words of a text, split at blanks. In a usage line a bracketed group
+// is one word with a "|" in it: "[--scale whole|sharp]".
+std::vector<std::string> words_of(std::string_view text, bool groups_whole) {
   std::vector<std::string> words;
   std::string word;
   int depth = 0;
-  for (const char c : arguments) {
-    if (c == '[') ++depth;
-    if (c == ']') --depth;
+  for (const char c : text) {
+    if (groups_whole && c == '[') ++depth;
+    if (groups_whole && c == ']') --depth;
     if (c == ' ' && depth == 0) {
       if (!word.empty()) words.push_back(word);
       word.clear();
@@ -85,7 +85,7 @@ std::string usage_lines(const std::string& name, const ProgramTexts& texts) {
   const bool ends_in_standard = arguments.ends_with(standard);
   if (ends_in_standard) arguments.resize(arguments.size() - standard.size());
   const std::string lead = "usage: " + name + " ";
-  std::string text = wrapped(lead, usage_words(arguments));
+  std::string text = wrapped(lead, words_of(arguments, true));
   if (ends_in_standard) text += "       " + name + " -h | --help | -V | --version\n";
   if (texts.usage_notes != nullptr) text += texts.usage_notes;
   return text;
@@ -172,22 +172,6 @@ Argument refuse_operand(const CommandLine& line, const char* text) {
           refuse_command_line(line, std::string("unknown argument '") + text + "'")};
 }
 
-// The words of an option's help, split at every blank.
-std::vector<std::string> help_words(const char* help) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char* c = help; *c != '\0'; ++c) {
-    if (*c != ' ') {
-      word += *c;
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 }  // namespace
 
 CommandLine start_command_line(int argc, char** argv, const ProgramTexts& texts) {
@@ -247,7 +231,7 @@ std::string help_text(const std::string& name, const ProgramTexts& texts) {
   for (const ProgramOption& o : options) {
     const std::string form = option_form(o);
     const std::string lead = "  " + form + std::string(width - form.size() + 2, ' ');
-    text += wrapped(lead, help_words(o.help));
+    text += wrapped(lead, words_of(o.help, false));
   }
   text += std::string("\nManual: man ") + texts.manual + "\n";
   return text;

@@ -182,7 +182,6 @@ int main(int argc, char** argv) {
   int status = run_headless_program(request.program->run, std::move(keys), trace.file);
   if (!close_output(trace)) report_failure(line, trace, errno, status);
 
-  // The picture is written however the run ends.
   if (text.file != nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
     const int reason = errno != 0 ? errno : EIO;
     discard_output(text);  // the text cut short
@@ -190,6 +189,7 @@ int main(int argc, char** argv) {
   } else if (!close_output(text)) {
     report_failure(line, text, errno, status);
   }
+  // The picture is written however the run ends.
   if (png.file != nullptr && !write_scaled_screen_png_to(png.file, request.scale)) {
     const int reason = errno;
     discard_output(png);  // a picture cut short is no picture

@@ -139,6 +139,23 @@ TEST(ReplayOutputs, AnOutputCutShortLeavesNoFileAndSaysWhy) {
   std::filesystem::remove_all(folder);
 }
 
+// The program's own text cut short: the same as for the other outputs.
+TEST(ReplayOutputs, ProgramTextCutShortLeavesNoFileAndSaysWhy) {
+  const std::string folder = temp_path("text_outputs");
+  std::filesystem::create_directories(folder);
+  const std::string path = std::filesystem::canonical(folder).string() + "/text";
+  const Streams limited =
+      run_limited({"designer", "--keys", "<Esc>", "--output", path}, RLIMIT_FSIZE, 5);
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "replay: cannot write " + path + ": File too large\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  const Streams full = run_apart("designer --keys '<Esc>' --output /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "replay: cannot write /dev/full: No space left on device\n");
+  std::filesystem::remove_all(folder);
+}
+
 // A name given relative to the current folder is named whole in messages.
 TEST(ReplayOutputs, FailureMessagesNameTheWholePath) {
   const std::string folder = temp_path("relative");

@@ -1,4 +1,5 @@
 # The two commands of the README, make run and make test, and the others.
+# After the tests, the reason of each skipped one (scripts/skip-reasons.sh).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
@@ -23,14 +24,16 @@ test:
 	@scripts/deps.sh test
 	@cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
-	@cd build && ctest --output-on-failure -j $(JOBS)
+	@cd build && ctest --output-on-failure -j $(JOBS) --output-junit Testing/results.xml; \
+	  status=$$?; ../scripts/skip-reasons.sh Testing/results.xml; exit $$status
 
 # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@scripts/deps.sh test
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS) --output-junit Testing/results.xml; \
+	  status=$$?; ../scripts/skip-reasons.sh Testing/results.xml; exit $$status
 
 bench:
 	@scripts/deps.sh bench

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -48,4 +50,22 @@ std::string read_design_file(const char* path, DesignFile& file) {
   }
   close(fd);
   return reason;
+}
+
+std::string installed_designs_folder() {
+  std::error_code failed;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (failed || program.empty()) return "";
+  return (program.parent_path() / ARBORIA_DESIGNS_FROM_BINDIR).lexically_normal().string();
+}
+
+std::string design_file_path(const char* name) {
+  if (std::strchr(name, '/') != nullptr || *name == '\0' || access(name, F_OK) == 0 ||
+      errno != ENOENT) {
+    return name;
+  }
+  const std::string folder = installed_designs_folder();
+  if (folder.empty()) return name;
+  const std::string installed = folder + "/" + name;
+  return access(installed.c_str(), F_OK) == 0 ? installed : name;
 }

@@ -1,10 +1,12 @@
 // render FILE [--name NAME] [--size WxH] [--points N] [--method density|paint] [--seed S]
-//        [--threads T] [--output FILE] [--faithful]
+//        [--threads T] [--output FILE] [--faithful] [--quiet]
 // Renders one design of an IFS file as a PNG picture: a tool beside replay.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -171,9 +173,23 @@ PngWrite render_faithfully(const IfsDesign& design, OutputFile& output) {
   return write_screen_png_to(output.file) ? PngWrite::written : PngWrite::failed;
 }
 
+// One line on what was made: "fern.png: 2560 x 1920, 122880000 points, 3.2 s".
+void say_what_was_made(const RenderRequest& request, const Plan& plan, const std::string& path,
+                       std::chrono::steady_clock::duration took) {
+  const double seconds = std::chrono::duration<double>(took).count();
+  if (request.faithful) {
+    std::printf("%s: 640 x 480, the designer's first Paint, %.1f s\n", path.c_str(), seconds);
+  } else {
+    std::printf("%s: %u x %u, %" PRIu64 " points, %.1f s\n", path.c_str(), plan.settings.width,
+                plan.settings.height, plan.settings.points, seconds);
+  }
+  std::fflush(stdout);
+}
+
 // Runs the render into output and puts it in place. Returns the exit status.
 int render(const CommandLine& line, const IfsDesign& design, const RenderRequest& request,
            Plan& plan, OutputFile& output) {
+  const auto started = std::chrono::steady_clock::now();
   ProgressBar progress(isatty(STDERR_FILENO) != 0);
   PngWrite result = PngWrite::failed;
   try {
@@ -212,6 +228,9 @@ int render(const CommandLine& line, const IfsDesign& design, const RenderRequest
     std::fprintf(stderr, "%s: %s\n", line.name.c_str(), output_failure(output.path, errno).c_str());
     return 1;
   }
+  if (!request.quiet) {
+    say_what_was_made(request, plan, output.path, std::chrono::steady_clock::now() - started);
+  }
   return 0;
 }
 
@@ -235,6 +254,9 @@ int main(int argc, char** argv) {
   RenderRequest request;
   if (const auto status = read_render_command_line(line, request)) return *status;
 
+  // A bare name may be one of the installed designs.
+  const std::string design_path = design_file_path(request.file);
+  request.file = design_path.c_str();
   DesignFile file;
   if (const std::string reason = read_design_file(request.file, file); !reason.empty()) {
     return refuse_command_line(line, std::string("cannot read ") + request.file + ": " + reason);

@@ -19,6 +19,7 @@ enum RenderOption {
   threads_option,
   output_option,
   faithful_option,
+  quiet_option,
 };
 
 constexpr ProgramOption options[] = {
@@ -30,8 +31,9 @@ constexpr ProgramOption options[] = {
     {"threads", "T", "threads to work with, 1 to 1024 (every core)"},
     {"output", "FILE", "the PNG file, - for standard output (NAME.png in the current folder)"},
     {"faithful", nullptr, "the designer's own first Paint, 640 x 480, pixel for pixel"},
+    {"quiet", nullptr, "say nothing of the picture once it is made"},
 };
-static_assert(std::size(options) == faithful_option + 1);
+static_assert(std::size(options) == quiet_option + 1);
 
 // A whole number in decimal digits alone, from low to high.
 bool read_whole(std::string_view text, uint64_t low, uint64_t high, uint64_t& value) {
@@ -113,6 +115,9 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
     case faithful_option:
       request.faithful = true;
       break;
+    case quiet_option:
+      request.quiet = true;
+      break;
   }
   return std::nullopt;
 }
@@ -142,16 +147,20 @@ const ProgramTexts render_texts{
     .name = "render",
     .arguments =
         "FILE [--name NAME] [--size WxH] [--points N] [--method density|paint] [--seed S] "
-        "[--threads T] [--output FILE] [--faithful]",
+        "[--threads T] [--output FILE] [--faithful] [--quiet] | --help | --version",
     .usage_notes = nullptr,
     .purpose = "Renders a design of an IFS file as a large PNG picture.",
     .details =
         "FILE holds designs in the common IFS format: NAME { a b c d e f p ... },\n"
         "  where x' = a x + b y + e, y' = c x + d y + f, chosen with probability p;\n"
-        "  ';' starts a comment. Without --name, a file with several designs has\n"
-        "  their names listed, one a line. Designs written by replay --export-ifs\n"
-        "  keep the designer's view and colours; others are fitted to the picture.\n"
-        "The same file, options and seed give the same picture, whatever --threads.\n",
+        "  ';' starts a comment. A FILE named without a folder and missing here is\n"
+        "  read from the installed designs (PREFIX/share/arboria/designs). Without\n"
+        "  --name, a file with several designs has their names listed, one a line.\n"
+        "  Designs written by replay --export-ifs keep the designer's view and\n"
+        "  colours; others are fitted to the picture.\n"
+        "The same file, options and seed give the same picture, whatever --threads.\n"
+        "Once made, one line on standard output names the picture, its size, the\n"
+        "  points and the time it took, unless --quiet.\n",
     .manual = "arboria-render",
     .options = options,
     .takes_operands = true,

@@ -211,15 +211,13 @@ bool WindowBackend::open_window() {
   uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const std::string state_path = window_state_path();
   if (const std::optional<WindowState> saved = saved_state(state_path)) {
-    // A size kept from a larger desktop than this one is no use here.
-    if (desktop.w == 0 || (saved->width <= desktop.w && saved->height <= desktop.h)) {
-      width = saved->width;
-      height = saved->height;
-    }
-    if (window_on_displays(*saved, display_bounds())) {
-      x = saved->x;
-      y = saved->y;
-    }
+    // A place kept on a display since taken away, or a size kept from a
+    // larger desktop, gives way to a centred window that fits.
+    const WindowState place = opening_place(*saved, display_bounds(), width, height);
+    x = place.x;
+    y = place.y;
+    width = place.width;
+    height = place.height;
     if (saved->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
   window_ = SDL_CreateWindow(title_.c_str(), x, y, width, height, flags);
@@ -544,8 +542,20 @@ void WindowBackend::type_key(const ScriptKey& key) {
   keys_.typed(key);
 }
 
+// Out of full screen the window takes back its place from before: without
+// a window manager nothing else would, and the size of the screen would
+// stay and be kept for the next run.
 void WindowBackend::toggle_fullscreen() {
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen()) {
+    note_windowed_place();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    const WindowState before = windowed_;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, before.width, before.height);
+    SDL_SetWindowPosition(window_, before.x, before.y);
+    windowed_ = before;
+  }
   redraw_wanted_ = true;
 }
 

@@ -59,7 +59,7 @@ void check_job(const DensityJob& job) {
     }
   }
   if (!std::isfinite(job.start_x) || !std::isfinite(job.start_y)) {
-    refuse("its start is not a finite point");
+    refuse("the point it starts from is not finite");
   }
   if (job.width < 1 || job.width > 65536 || job.height < 1 || job.height > 65536 ||
       (job.width == 65536 && job.height == 65536)) {

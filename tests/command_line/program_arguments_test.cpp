@@ -17,22 +17,27 @@ namespace {
 struct Program {
   const char* path;
   const char* name;
-  const char* arguments;  // the usage line's
-  int help_indent;        // how much further the help's column of texts stands than "--version"
+  const char* usage;  // the usage lines, within 80 columns
+  int help_indent;    // how much further the help's column of texts stands than "-V, --version"
 };
 
-constexpr char window_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version";
+constexpr char designer_usage[] =
+    "usage: designer [--keys-by-position] [--scale whole|sharp] [--mute]\n"
+    "                [--session FILE | --resume | --no-session]\n"
+    "       designer -h | --help | -V | --version\n";
 
-constexpr char designer_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
-    "--no-session] | --help | --version";
+constexpr char triangle_usage[] =
+    "usage: triangle [--keys-by-position] [--scale whole|sharp] [--mute]\n"
+    "       triangle -h | --help | -V | --version\n";
+
+constexpr char evolve_usage[] =
+    "usage: evolve [--seed N] [--stats FILE]\n"
+    "       evolve -h | --help | -V | --version\n";
 
 const Program programs[] = {
-    {DESIGNER_PROGRAM, "designer", designer_arguments, 10},  // as "--scale whole|sharp"
-    {TRIANGLE_PROGRAM, "triangle", window_arguments, 10},
-    {EVOLVE_PROGRAM, "evolve", "[--seed N] [--stats FILE] | --help | --version",
-     3},  // "--stats FILE"
+    {DESIGNER_PROGRAM, "designer", designer_usage, 6},  // as "--scale whole|sharp"
+    {TRIANGLE_PROGRAM, "triangle", triangle_usage, 6},
+    {EVOLVE_PROGRAM, "evolve", evolve_usage, 0},
 };
 
 // Runs path as argv0 with arguments, input on standard input, and no display:
@@ -52,9 +57,7 @@ ChildRun run(const Program& program, const std::vector<std::string>& arguments) 
   return run(program.path, program.path, arguments);
 }
 
-std::string usage_line(const Program& program) {
-  return "usage: " + std::string(program.name) + " " + program.arguments + "\n";
-}
+std::string usage_line(const Program& program) { return program.usage; }
 
 }  // namespace
 
@@ -67,10 +70,14 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
     EXPECT_EQ(result.out.rfind(usage_line(program), 0), 0u) << result.out;
     // The options' texts stand in one column, as wide as the longest needs.
     const std::string column(static_cast<size_t>(program.help_indent), ' ');
-    EXPECT_TRUE(result.out.ends_with("\n  --help     " + column + "show this help and exit\n" +
-                                     "  --version  " + column + "show the version and exit\n" +
+    EXPECT_TRUE(result.out.ends_with("\n  -h, --help     " + column + "show this help and exit\n" +
+                                     "  -V, --version  " + column + "show the version and exit\n" +
                                      "\nManual: man arboria-" + name + "\n"))
         << result.out;
+    EXPECT_EQ(run(program, {"-h"}).out, result.out) << name;
+    const ChildRun version = run(program, {"-V"});
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.out, name + " " + arboria_version + "\n");
   }
   // Each tells of its own keys or commands.
   EXPECT_NE(run(programs[0], {"--help"}).out.find("  ESC  Quit\n"), std::string::npos);
@@ -78,7 +85,7 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
   EXPECT_NE(run(programs[2], {"--help"}).out.find("  GO [N] "), std::string::npos);
 }
 
-TEST(ProgramArguments, VersionAloneGivesTheInvokedNameAndVersion) {
+TEST(ProgramArguments, VersionGivesInvokedNameAndVersion) {
   for (const Program& program : programs) {
     const ChildRun result = run(program, {"--version"});
     EXPECT_EQ(result.status, 0) << program.name;
@@ -103,7 +110,7 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithTheUsage) {
       {{"--version", "--version"}, "option '--version' must be the only argument"},
       {{"--version=2"}, "option '--version' takes no value"},
       {{"--colour", "5"}, "unknown option '--colour'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-x"}, "unknown option '-x'"},
       {{"--"}, "unknown argument '--'"},
       {{"-"}, "unknown argument '-'"},
       {{""}, "unknown argument ''"},
@@ -145,7 +152,7 @@ TEST(ProgramArguments, WithoutArgumentsTheProgramsRunAsEver) {
 // Every program a test starts has a home of the test program's own: nothing
 // it keeps (sessions, window state, history) lands in the real home. A
 // designer that cannot open its window keeps no session there either.
-TEST(ProgramArguments, ProgramsStartedByTestsKeepToATemporaryHome) {
+TEST(ProgramArguments, TestedProgramsKeepToATemporaryHome) {
   const std::string home = test_home();
   ASSERT_FALSE(home.empty());
   const ChildRun env = run_child("/usr/bin/env", "env", {}, "");

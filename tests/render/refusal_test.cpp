@@ -177,7 +177,7 @@ TEST(RenderRefusals, RefusesABadCommandLineWithTheUsage) {
 
 // The picture is renamed into place at the end: over the design file, a FIFO or a device, which
 // it would replace.
-TEST(RenderRefusals, NeverPutsThePictureInPlaceOfTheDesignOrOfAFileThatIsNotRegular) {
+TEST(RenderRefusals, NeverReplacesTheDesignOrAnIrregularFile) {
   const struct {
     const char* output;
     const char* reason;

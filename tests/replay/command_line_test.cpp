@@ -31,12 +31,14 @@ TEST(ReplayCommandLine, AnswersHelpAndVersionAlone) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   const std::string usage =
-      "usage: replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE "
-      "[--scale N]] [--export-ifs FILE [--name NAME]]\n"
+      "usage: replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE]\n"
+      "              [--png FILE [--scale N]] [--export-ifs FILE [--name NAME]]\n"
+      "              [--output FILE]\n"
+      "       replay -h | --help | -V | --version\n"
       "programs: designer triangle\n";
   EXPECT_EQ(help.out.rfind(usage, 0), 0u);
   for (const char* option : {"--keys TEXT", "--keys-file FILE", "--trace FILE", "--png FILE",
-                             "--scale N", "--export-ifs FILE", "--name NAME"}) {
+                             "--scale N", "--export-ifs FILE", "--name NAME", "--output FILE"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   EXPECT_TRUE(help.out.ends_with("\n\nManual: man arboria-replay\n")) << help.out;
@@ -109,7 +111,7 @@ TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
   }
 }
 
-TEST(ReplayCommandLine, TakesAValueAfterAnEqualsSignOrAsTheNextArgument) {
+TEST(ReplayCommandLine, ValueAfterEqualsOrNextArgument) {
   const std::string trace = temp_path("d.trace");
   const std::string png = temp_path("d.png");
   ASSERT_EQ(run("triangle --keys a --trace " + trace + " --png " + png).status, 0);

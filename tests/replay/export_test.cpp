@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "designer/design.h"
 #include "designer/designer.h"
 #include "ifs/ifs_writer.h"
@@ -79,29 +80,31 @@ constexpr float share(int random_values) { return static_cast<float>(random_valu
 TEST(ReplayExport, WritesTheBuiltInTreeInTheFileLayout) {
   const Streams run = export_run("<Esc>");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Seeyalater!");  // the file keeps standard output to itself
-  EXPECT_EQ(run.out,
-            "; Arboria design, exported by arboria-replay 1.0.0\n"
-            "design {\n"
-            "; arboria base 1 0 0 1 320 350\n"
-            "; arboria aspect 1\n"
-            "; arboria levels 5\n"
-            "; arboria palette 0 0 0 42 0 0 0 42 0 42 42 0 0 0 42 42 0 42 42 21 0 42 42 42 21 21 "
-            "21 21 21 63 21 63 21 21 63 63 63 21 21 63 21 63 63 63 21 63 63 63\n"
-            "; arboria points 6 -120 20 120 -6 120 -12 -120\n"
-            "; arboria colors 1 6 6 14 14 10 2\n"
-            "; arboria colors 2 6 6 14 14 10 2\n"
-            "; arboria colors 3 6 6 14 14 10 2\n"
-            "0.6499967 0.0017836515 -0.0020703098 0.55999714 -6.1 -156 0.2846985\n"
-            "0.4119036 0.5322446 -0.39399925 0.5564312 -46 -40 0.34326172\n"
-            "0.52475595 -0.34927034 0.24704488 0.74189633 48 -38 0.3720398\n"
-            "}\n");
+  EXPECT_EQ(run.err, "");  // the program's own text is kept out of the terminal
+  EXPECT_EQ(
+      run.out,
+      "; Arboria design, exported by arboria-replay " + std::string(arboria_version) +
+          "\n"
+          "design {\n"
+          "; arboria base 1 0 0 1 320 350\n"
+          "; arboria aspect 1\n"
+          "; arboria levels 5\n"
+          "; arboria palette 0 0 0 42 0 0 0 42 0 42 42 0 0 0 42 42 0 42 42 21 0 42 42 42 21 21 "
+          "21 21 21 63 21 63 21 21 63 63 63 21 21 63 21 63 63 63 21 63 63 63\n"
+          "; arboria points 6 -120 20 120 -6 120 -12 -120\n"
+          "; arboria colors 1 6 6 14 14 10 2\n"
+          "; arboria colors 2 6 6 14 14 10 2\n"
+          "; arboria colors 3 6 6 14 14 10 2\n"
+          "0.6499967 0.0017836515 -0.0020703098 0.55999714 -6.1 -156 0.2846985\n"
+          "0.4119036 0.5322446 -0.39399925 0.5564312 -46 -40 0.34326172\n"
+          "0.52475595 -0.34927034 0.24704488 0.74189633 48 -38 0.3720398\n"
+          "}\n");
 }
 
 // a = size_x cos spin_x, b = -size_y sin spin_y, c = size_x sin spin_x,
 // d = size_y cos spin_y, each a float; e, f the move. Paint's thresholds for
 // the tree are 9329, 20577 and 32766, the last part taking 32766 and 32767.
-TEST(ReplayExport, TheTreesMapsAreThePartMatricesAndPaintsShares) {
+TEST(ReplayExport, TreeMapsArePartMatricesAndShares) {
   const std::array<float, 7> expected[] = {
       // 0.65 cos 6.28, -0.56 sin 6.28, 0.65 sin 6.28, 0.56 cos 6.28
       {0.6499967f, 0.0017836515f, -0.0020703098f, 0.55999714f, -6.1f, -156.0f, share(9329)},

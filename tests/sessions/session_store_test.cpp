@@ -79,7 +79,7 @@ std::string keys_of(const OpenSession& session) {
 
 }  // namespace
 
-TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
+TEST_F(WindowSessionTest, NewPrivateFileEachRunNewest50Kept) {
   const fs::path sessions = folder / "arboria/sessions";
   OpenSession first;  // makes the folders
   ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
@@ -153,7 +153,7 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
 // Pruning takes only what the designer made and no designer uses: files of
 // other names stay, and so do older sessions that a running designer
 // records into (it holds their lock). A run that keeps no key removes none.
-TEST_F(WindowSessionTest, PruningLeavesFilesInUseAndFilesOfOtherNames) {
+TEST_F(WindowSessionTest, PruningSparesFilesInUseAndOthers) {
   const fs::path sessions = folder / "arboria/sessions";
   fs::create_directories(sessions);
   const char* theirs[] = {"session-my-tree.keys",
@@ -206,7 +206,7 @@ TEST_F(WindowSessionTest, PruningLeavesFilesInUseAndFilesOfOtherNames) {
 // --resume passes over sessions that hold no key (a run ended before its
 // first), and no such session is left by a run that ends through exit or a
 // signal; one that holds a key stays.
-TEST_F(WindowSessionTest, ResumeTakesTheNewestSessionThatHoldsAKey) {
+TEST_F(WindowSessionTest, ResumeTakesNewestSessionWithAKey) {
   const fs::path sessions = folder / "arboria/sessions";
   fs::create_directories(sessions);
   write_file(sessions / "session-20200101-000000.keys", header + "*\n");
@@ -270,7 +270,7 @@ TEST_F(WindowSessionTest, ResumeTakesTheNewestSessionThatHoldsAKey) {
   }
 }
 
-TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
+TEST_F(WindowSessionTest, FileContinuedStartedOrRefused) {
   const fs::path file = folder / "tree.keys";
   OpenSession session;
   ASSERT_EQ(
@@ -377,7 +377,7 @@ LimitedRun run_with_file_limit(rlim_t limit, const std::function<int()>& call) {
 // A full disk mid-session: the key line that does not fit goes whole, the
 // user is told once, and once there is room again the session resumes with
 // every key that was kept. A new file that could not be started goes.
-TEST_F(WindowSessionTest, AFullDiskKeepsEveryWholeLineAndSaysSoOnce) {
+TEST_F(WindowSessionTest, FullDiskKeepsWholeLinesSaysSoOnce) {
   const fs::path file = folder / "tree.keys";
   const std::string kept = header + "*\n";
   write_file(file, kept);
@@ -452,7 +452,7 @@ TEST_F(WindowSessionTest, ALastLineCutShortIsLeftOutWhenResuming) {
 
 // Recording stops before the file grows past what resuming reads: whatever
 // the designer wrote, it can read back.
-TEST_F(WindowSessionTest, RecordingStopsBeforeASessionIsTooLargeToResume) {
+TEST_F(WindowSessionTest, RecordingStopsBeforeTooLargeToResume) {
   const fs::path file = folder / "long.keys";
   constexpr size_t limit = size_t{64} * 1024 * 1024;
   {
@@ -487,7 +487,7 @@ TEST_F(WindowSessionTest, RecordingStopsBeforeASessionIsTooLargeToResume) {
 }
 
 // A sessions folder that is a link is not followed, and the message says so.
-TEST_F(WindowSessionTest, ASessionsFolderThatIsALinkIsNotFollowedAndSaysSo) {
+TEST_F(WindowSessionTest, FolderLinkIsNotFollowedAndSaysSo) {
   fs::create_directories(folder / "arboria");
   fs::create_directories(folder / "elsewhere");
   fs::create_directory_symlink(folder / "elsewhere", folder / "arboria/sessions");

@@ -1,5 +1,5 @@
 // replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]]
-//   [--export-ifs FILE [--name NAME]]
+//   [--export-ifs FILE [--name NAME]] [--output FILE]
 // Runs designer or triangle, unchanged, on the headless backend.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -204,6 +204,20 @@ void export_design(const CommandLine& line, ReplayOutput& output, const std::str
   if (!close_output(output)) report_failure(line, output, errno, status);
 }
 
+// What the program prints on standard output (the beep's BEL, its own
+// messages) goes where --output says, and nowhere without it: a user who
+// exports a design or makes a picture wants no beeps at the terminal.
+bool send_program_text(const ReplayOutput& text) {
+  if (is_standard_output(text.path)) return true;
+  const int target =
+      text.file != nullptr ? fileno(text.file) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (target < 0) return false;
+  std::fflush(stdout);
+  const bool sent = dup2(target, STDOUT_FILENO) >= 0;
+  if (text.file == nullptr) close(target);
+  return sent;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,7 +232,8 @@ int main(int argc, char** argv) {
   ReplayOutput trace{.option = "--trace", .path = request.trace_path};
   ReplayOutput png{.option = "--png", .path = request.png_path};
   ReplayOutput exported{.option = "--export-ifs", .path = request.export_path};
-  ReplayOutput* const outputs[] = {&trace, &png, &exported};
+  ReplayOutput text{.option = "--output", .path = request.output_path};
+  ReplayOutput* const outputs[] = {&trace, &png, &exported, &text};
   // Asked to write where nothing can be written: nothing runs.
   for (const ReplayOutput* output : outputs) {
     if (is_standard_output(output->path) && standard_output_was_closed()) {
@@ -227,19 +242,23 @@ int main(int argc, char** argv) {
     }
   }
   if (const auto status = open_outputs(line, outputs, keys_file)) return *status;
-
-  // An output on standard output keeps it to itself; what the program
-  // prints goes to standard error instead.
-  if (is_standard_output(trace.path) || is_standard_output(png.path) ||
-      is_standard_output(exported.path)) {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (!send_program_text(text)) {
+    const std::string reason = std::strerror(errno);
+    for (ReplayOutput* output : outputs) abandon_output(*output);
+    return refuse_command_line(line, "cannot set the program's own text aside: " + reason);
   }
+
   int status = run_headless_program(request.program->run, std::move(keys), trace.file);
   if (!close_output(trace)) report_failure(line, trace, errno, status);
 
+  if (text.file != nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    const int reason = errno != 0 ? errno : EIO;
+    discard_output(text);  // the text cut short
+    report_failure(line, text, reason, status);
+  } else if (!close_output(text)) {
+    report_failure(line, text, errno, status);
+  }
   // The picture is written however the run ends.
-  std::fflush(stdout);
   if (png.file != nullptr && !write_scaled_screen_png_to(png.file, request.scale)) {
     const int reason = errno;
     discard_output(png);  // a picture cut short is no picture

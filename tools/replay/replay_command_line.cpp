@@ -28,6 +28,7 @@ enum ReplayOption {
   scale_option,
   export_option,
   name_option,
+  output_option,
 };
 
 constexpr ProgramOption options[] = {
@@ -38,8 +39,9 @@ constexpr ProgramOption options[] = {
     {"scale", "N", "make each pixel of the PNG N x N pixels, N from 1 to 16"},
     {"export-ifs", "FILE", "write designer's design as an IFS file ('-': standard output)"},
     {"name", "NAME", "the design's name in that file (else taken from the file's name)"},
+    {"output", "FILE", "write what the program itself prints to FILE ('-': standard output)"},
 };
-static_assert(std::size(options) == name_option + 1);
+static_assert(std::size(options) == output_option + 1);
 
 constexpr int largest_scale = 16;
 
@@ -64,6 +66,7 @@ constexpr OutputOption output_options[] = {
     {"--trace", &ReplayRequest::trace_path},
     {"--png", &ReplayRequest::png_path},
     {"--export-ifs", &ReplayRequest::export_path},
+    {"--output", &ReplayRequest::output_path},
 };
 
 // Standard output can take one output only.
@@ -107,7 +110,7 @@ const ProgramTexts replay_texts{
     .name = "replay",
     .arguments =
         "PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]] "
-        "[--export-ifs FILE [--name NAME]]",
+        "[--export-ifs FILE [--name NAME]] [--output FILE] | --help | --version",
     .usage_notes = program_list,
     .purpose = "Runs designer or triangle, unchanged, on a screen in memory; no display needed.",
     .details =
@@ -119,8 +122,9 @@ const ProgramTexts replay_texts{
         "  <after N> makes the next key come while the program works, at its N-th\n"
         "  look at the keyboard. The run ends when the program waits for a key and\n"
         "  the script is used up, or when the program ends.\n"
-        "With '-' for --trace, --png or --export-ifs, what the program itself\n"
-        "writes to standard output goes to standard error.\n"
+        "What the program itself writes to standard output (the beep's BEL,\n"
+        "  designer's \"Seeyalater!\") is dropped, unless --output keeps it.\n"
+        "'-' names standard output, for one of the outputs at most.\n"
         "--export-ifs writes designer's design as it is at the end of the run, named\n"
         "  NAME or after the file (the keys file with '-', else \"design\").\n",
     .manual = "arboria-replay",
@@ -169,6 +173,9 @@ std::optional<int> read_replay_command_line(CommandLine& line, ReplayRequest& re
         break;
       case export_option:
         request.export_path = argument.value;
+        break;
+      case output_option:
+        request.output_path = argument.value;
         break;
       case name_option:
         if (argument.value[0] == '\0') return refuse_command_line(line, "--name is empty");

@@ -77,7 +77,7 @@ class SessionWindowTest : public XTest {
 
 }  // namespace
 
-TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
+TEST_F(SessionWindowTest, RecordedKeysReplayAndResume) {
   const std::string session = folder + "/tree.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
   const std::optional<std::string> window = server.find_window("Arboria designer");

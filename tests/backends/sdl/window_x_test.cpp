@@ -81,7 +81,7 @@ TEST_F(ProbeTest, PlatformKeysStayWithTheWindow) {
 
 // With a pictures folder in user-dirs.dirs the save goes there, and for a
 // few seconds the title says where, as standard error does.
-TEST_F(ProbeTest, SaveGoesToThePicturesFolderAndTheTitleSaysWhere) {
+TEST_F(ProbeTest, SaveGoesToPicturesTitleSaysWhere) {
   std::filesystem::create_directories(folder + "/home/Bilder");
   std::ofstream(folder + "/config/user-dirs.dirs")
       << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";

@@ -41,8 +41,16 @@ std::string first_not_finite(std::initializer_list<NamedNumber> numbers) {
 std::string map_problem(const Design& d, int slot) {
   const PartMatrix& m = d.matrices[slot];
   const PartTransform& p = d.parts[slot];
-  return first_not_finite(
-      {{"a", m.a}, {"b", m.b}, {"c", m.c}, {"d", m.d}, {"e", p.move_x}, {"f", p.move_y}});
+  return first_not_finite({{"a", m.a},
+                           {"b", m.b},
+                           {"c", m.c},
+                           {"d", m.d},
+                           {"e", p.move_x},
+                           {"f", p.move_y},
+                           {"size_x", p.size_x},
+                           {"size_y", p.size_y},
+                           {"spin_x", p.spin_x},
+                           {"spin_y", p.spin_y}});
 }
 
 void add_real(std::string& text, float value) {
@@ -107,7 +115,7 @@ std::string design_export_problem(const Design& d) {
   return "";
 }
 
-std::string design_to_ifs(const Design& d, std::string_view name) {
+std::string design_to_ifs(const Design& d, std::string_view name, int16_t menu_row_shown) {
   if (!design_export_problem(d).empty()) return "";
   std::string text = std::string("; Arboria design, exported by arboria-replay ") +
                      arboria_version + "\n" + std::string(name) + " {\n";
@@ -118,7 +126,7 @@ std::string design_to_ifs(const Design& d, std::string_view name) {
   text += "\n; arboria levels";
   add_integer(text, d.level_count);
   text += "\n; arboria palette";
-  for (const uint32_t entry : startup_palette) {
+  for (const uint32_t entry : design_palette) {
     for (int shift : {0, 8, 16}) add_integer(text, (entry >> shift) & 0xff);
   }
   text += "\n; arboria points";
@@ -126,6 +134,20 @@ std::string design_to_ifs(const Design& d, std::string_view name) {
     add_real(text, d.points[i].x);
     add_real(text, d.points[i].y);
   }
+  text += '\n';
+  for (int slot = 0; slot <= d.part_count; ++slot) {
+    const PartTransform& p = d.parts[slot];
+    text += "; arboria part";
+    add_integer(text, slot);
+    for (const float value : {p.size_x, p.size_y, p.spin_x, p.spin_y}) add_real(text, value);
+    text += '\n';
+  }
+  text += "; arboria selected";
+  for (const int16_t value : {d.current_part, d.current_point, d.point_mode}) {
+    add_integer(text, value);
+  }
+  text += "\n; arboria menu";
+  add_integer(text, menu_row_shown);
   text += '\n';
   for (int part = 1; part <= d.part_count; ++part) {
     text += "; arboria colors";

@@ -19,6 +19,7 @@ enum RenderOption {
   threads_option,
   output_option,
   faithful_option,
+  list_designs_option,
 };
 
 constexpr ProgramOption options[] = {
@@ -30,8 +31,9 @@ constexpr ProgramOption options[] = {
     {"threads", "T", "threads to work with, 1 to 1024 (every core)"},
     {"output", "FILE", "the PNG file, - for standard output (NAME.png in the current folder)"},
     {"faithful", nullptr, "the designer's own first Paint, 640 x 480, pixel for pixel"},
+    {"list-designs", nullptr, "list the installed designs, which FILE can name by name alone"},
 };
-static_assert(std::size(options) == faithful_option + 1);
+static_assert(std::size(options) == list_designs_option + 1);
 
 // A whole number in decimal digits alone, from low to high.
 bool read_whole(std::string_view text, uint64_t low, uint64_t high, uint64_t& value) {
@@ -113,6 +115,9 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
     case faithful_option:
       request.faithful = true;
       break;
+    case list_designs_option:
+      request.list_designs = true;
+      break;
   }
   return std::nullopt;
 }
@@ -142,15 +147,19 @@ const ProgramTexts render_texts{
     .name = "render",
     .arguments =
         "FILE [--name NAME] [--size WxH] [--points N] [--method density|paint] [--seed S] "
-        "[--threads T] [--output FILE] [--faithful]",
+        "[--threads T] [--output FILE] [--faithful] | --list-designs",
     .usage_notes = nullptr,
     .purpose = "Renders a design of an IFS file as a large PNG picture.",
     .details =
         "FILE holds designs in the common IFS format: NAME { a b c d e f p ... },\n"
         "  where x' = a x + b y + e, y' = c x + d y + f, chosen with probability p;\n"
         "  ';' starts a comment. Without --name, a file with several designs has\n"
-        "  their names listed, one a line. Designs written by replay --export-ifs\n"
-        "  keep the designer's view and colours; others are fitted to the picture.\n"
+        "  their names listed, one a line; a design that cannot be used (a\n"
+        "  three-dimensional one) is listed as skipped, with the reason.\n"
+        "  Designs written by replay --export-ifs keep the designer's view and\n"
+        "  colours; others are fitted to the picture.\n"
+        "FILE may be the name of an installed design alone, such as fern\n"
+        "  (--list-designs lists them).\n"
         "The same file, options and seed give the same picture, whatever --threads.\n",
     .manual = "arboria-render",
     .options = options,
@@ -177,6 +186,12 @@ std::optional<int> read_render_command_line(CommandLine& line, RenderRequest& re
     }
     given |= bit;
     if (const auto status = read_option(line, argument, request)) return status;
+  }
+  if (request.list_designs) {
+    if (request.file != nullptr) {
+      return refuse_command_line(line, "--list-designs takes no FILE");
+    }
+    return std::nullopt;
   }
   if (request.file == nullptr) return refuse_command_line(line, "no file given");
   if (request.faithful) return check_faithful(line, request);

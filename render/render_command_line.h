@@ -19,6 +19,7 @@ struct RenderRequest {
   std::optional<uint64_t> seed;
   std::optional<unsigned> threads;
   bool faithful = false;
+  bool list_designs = false;  // --list-designs
 };
 
 constexpr uint32_t min_side = 16;

@@ -1,5 +1,5 @@
-// replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]]
-//   [--export-ifs FILE [--name NAME]]
+// replay PROGRAM [--design FILE] [--keys TEXT | --keys-file FILE] [--trace FILE]
+//   [--png FILE [--scale N]] [--export-ifs FILE] [--name NAME]
 // Runs designer or triangle, unchanged, on the headless backend.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +20,9 @@
 
 #include "common/standard_streams.h"
 #include "designer/design.h"
+#include "designer/program.h"
 #include "designer/session_kind.h"
+#include "ifs/design_file_open.h"
 #include "ifs/ifs_writer.h"
 #include "keys/key_script.h"
 #include "screen/headless_run.h"
@@ -199,9 +201,25 @@ void export_design(const CommandLine& line, ReplayOutput& output, const std::str
     if (status == 0) status = 1;
     return;
   }
-  const std::string text = design_to_ifs(design, name);
+  const std::string text = design_to_ifs(design, name, menu_row);
   std::fwrite(text.data(), 1, text.size(), output.file);
   if (!close_output(output)) report_failure(line, output, errno, status);
+}
+
+// --design's file: its design becomes the one designer starts with.
+std::optional<int> open_design(const CommandLine& line, const ReplayRequest& request) {
+  if (request.design_path == nullptr) return std::nullopt;
+  OpenedFile file;
+  const std::string problem = open_design_file(request.design_path, request.name, file);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", line.name.c_str(), problem.c_str());
+    return command_line_status;
+  }
+  for (const std::string& note : file.notes) {
+    std::fprintf(stderr, "%s: %s\n", line.name.c_str(), note.c_str());
+  }
+  start_with(file.opened);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -215,6 +233,7 @@ int main(int argc, char** argv) {
   std::vector<ScriptKey> keys;
   struct stat keys_file {};
   if (const auto status = load_keys(line, request, keys, keys_file)) return *status;
+  if (const auto status = open_design(line, request)) return *status;
   ReplayOutput trace{.option = "--trace", .path = request.trace_path};
   ReplayOutput png{.option = "--png", .path = request.png_path};
   ReplayOutput exported{.option = "--export-ifs", .path = request.export_path};

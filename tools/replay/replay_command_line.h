@@ -20,6 +20,7 @@ struct ReplayRequest {
   const char* png_path = nullptr;     // --png FILE, "-" for standard output
   const char* export_path = nullptr;  // --export-ifs FILE, "-" for standard output
   const char* name = nullptr;         // --name NAME
+  const char* design_path = nullptr;  // --design FILE
   int scale = 1;                      // --scale N: the PNG's pixels are N x N
 };
 

@@ -20,7 +20,7 @@ void set_axes(const DesignerLook& look, size_t slot, const PartMatrix& m, PartTr
     part.spin_y = spin_y;
     return;
   }
-  const PartAxes axes = part_axes(m.a, m.b, m.c, m.d);
+  const PartAxes axes = part_axes(m.a, m.b, m.c, m.d, slot == 0);
   part.size_x = axes.part.size_x;
   part.size_y = axes.part.size_y;
   part.spin_x = axes.part.spin_x;

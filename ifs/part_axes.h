@@ -16,5 +16,5 @@ struct PartAxes {
 // size_y = |(b, d)|, spin_y the angle that turns (0, 1) onto it, each spin
 // from 0 up to a whole turn. A column of no length keeps size_floor, the
 // smallest size Shrink leaves, turned by 0; one longer than size_cap is cut
-// to it, as Grow would.
-PartAxes part_axes(double a, double b, double c, double d);
+// to it, as Grow would, but for the base part, which has no cap.
+PartAxes part_axes(double a, double b, double c, double d, bool base_part = false);

@@ -362,3 +362,28 @@ TEST(ReplayExport, ScaleMakesEachPixelASquare) {
 }
 
 }  // namespace
+
+namespace {
+
+// replay's own round trip: the exported file opened with --design and
+// exported again is the same file, and its first view the picture the
+// exporting session ended with after its Draw.
+TEST(ReplayExport, AnExportedFileOpensAsTheSessionLeftIt) {
+  const std::string exported = temp_path("round.ifs");
+  const std::string again = temp_path("again.ifs");
+  const std::string ended = temp_path("ended.png");
+  const std::string opened = temp_path("opened.png");
+  for (const std::string keys : {"", "<Tab>*+;<Tab><Right><Ins>`<Up>", "``<Ins><Space>"}) {
+    const Streams first = run_apart("designer --keys '" + keys + "D<Space>' --export-ifs " +
+                                    exported + " --name round --png " + ended);
+    ASSERT_EQ(first.status, 0) << keys << first.err;
+    const Streams second = run_apart("designer --design " + exported +
+                                     " --name round --export-ifs " + again + " --png " + opened);
+    ASSERT_EQ(second.status, 0) << keys << second.err;
+    EXPECT_EQ(second.err, "") << keys;
+    EXPECT_EQ(read_file(again), read_file(exported)) << keys;
+    EXPECT_EQ(read_file(opened), read_file(ended)) << keys;
+  }
+}
+
+}  // namespace

@@ -1,35 +1,46 @@
 // Reading, choosing and opening a design file, with one message for any refusal.
 #include "ifs/design_file_open.h"
 
+#include <charconv>
 #include <new>
 
 #include "ifs/design_choice.h"
 #include "ifs/design_file.h"
 #include "ifs/ifs_reader.h"
+#include "ifs/ifs_writer.h"
 #include "ifs/installed_designs.h"
 
 namespace {
+
+std::string real_text(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
 
 std::string at(std::string_view file_name, int line, const std::string& message) {
   return std::string(file_name) + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
 }
 
-// Lines first to last (from 1) of text, each with its '\n'.
-std::string lines_of(std::string_view text, int first, int last) {
-  std::string lines;
-  int number = 1;
-  size_t start = 0;
-  while (start < text.size() && number <= last) {
-    size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    if (number >= first) {
-      lines += text.substr(start, end - start);
-      if (lines.back() != '\n') lines += '\n';
-    }
-    start = end;
-    ++number;
+// The name as a session line can hold it: printable ASCII.
+std::string plain_name(std::string_view name) {
+  std::string plain(name);
+  for (char& c : plain) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 33 || byte > 126) c = '_';
   }
-  return lines;
+  return plain;
+}
+
+// A foreign design's maps, each number as the shortest text that reads back as the same double.
+std::string foreign_text(const IfsDesign& design, const std::string& name) {
+  std::string text = name + " {\n";
+  for (const IfsMap& map : design.maps) {
+    std::string line;
+    for (const double n : map.coefficients) line += real_text(n) + " ";
+    text += line + real_text(map.probability) + "\n";
+  }
+  return text + "}\n";
 }
 
 }  // namespace
@@ -53,8 +64,10 @@ std::string open_design_text(std::string_view text, std::string_view file_name, 
   if (const std::string problem = open_ifs_design(*chosen, label, file.opened); !problem.empty()) {
     return at(file_name, chosen->line, problem);
   }
-  file.design_text = lines_of(text, chosen->line, chosen->end_line);
-  file.design_name = chosen->name;
+  file.design_name = plain_name(chosen->name);
+  file.design_text = chosen->look ? design_to_ifs(file.opened.design, file.design_name,
+                                                  file.opened.menu_row, file.opened.palette)
+                                  : foreign_text(*chosen, file.design_name);
   file.notes.clear();
   if (const std::string others = other_designs(designs, skipped, *chosen); !others.empty()) {
     file.notes.push_back(std::string(file_name) + " holds more designs than '" + chosen->name +
@@ -73,4 +86,11 @@ std::string open_design_file(const std::string& argument, const char* name, Open
     return "cannot read " + path + ": " + reason;
   }
   return open_design_text(contents.text, path, name, file);
+}
+
+std::string start_with_session_design(std::string_view design_text, std::string_view session_name) {
+  OpenedFile file;
+  const std::string problem = open_design_text(design_text, session_name, nullptr, file);
+  if (problem.empty()) start_with(file.opened);
+  return problem;
 }

@@ -9,9 +9,9 @@
 
 struct OpenedFile {
   OpenedDesign opened;
-  // The chosen design's own lines of the file, which a session keeps so that
-  // it needs the file no more: reading them again and choosing the same name
-  // gives the same design.
+  // The chosen design alone as an IFS text of printable ASCII, which a
+  // session keeps so that it needs the file no more: opening it gives the
+  // same design.
   std::string design_text;
   std::string design_name;
   // For the user: which other designs the file holds, and the notes of the
@@ -28,3 +28,7 @@ std::string open_design_text(std::string_view text, std::string_view file_name, 
 // The same for the file argument names: a path, or an installed design's
 // name alone ("fern").
 std::string open_design_file(const std::string& argument, const char* name, OpenedFile& file);
+
+// Opens the design a session starts from (the text of its design lines) and
+// makes it this run's. "" when it did, else the refusal, as above.
+std::string start_with_session_design(std::string_view design_text, std::string_view session_name);

@@ -115,7 +115,8 @@ std::string design_export_problem(const Design& d) {
   return "";
 }
 
-std::string design_to_ifs(const Design& d, std::string_view name, int16_t menu_row_shown) {
+std::string design_to_ifs(const Design& d, std::string_view name, int16_t menu_row_shown,
+                          const std::array<uint32_t, 16>& palette) {
   if (!design_export_problem(d).empty()) return "";
   std::string text = std::string("; Arboria design, exported by arboria-replay ") +
                      arboria_version + "\n" + std::string(name) + " {\n";
@@ -126,7 +127,7 @@ std::string design_to_ifs(const Design& d, std::string_view name, int16_t menu_r
   text += "\n; arboria levels";
   add_integer(text, d.level_count);
   text += "\n; arboria palette";
-  for (const uint32_t entry : design_palette) {
+  for (const uint32_t entry : palette) {
     for (int shift : {0, 8, 16}) add_integer(text, (entry >> shift) & 0xff);
   }
   text += "\n; arboria points";

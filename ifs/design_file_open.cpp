@@ -1,7 +1,6 @@
 // Reading, choosing and opening a design file, with one message for any refusal.
 #include "ifs/design_file_open.h"
 
-#include <charconv>
 #include <new>
 
 #include "ifs/design_choice.h"
@@ -9,14 +8,11 @@
 #include "ifs/ifs_reader.h"
 #include "ifs/ifs_writer.h"
 #include "ifs/installed_designs.h"
+#include "ifs/real_text.h"
 
 namespace {
 
-std::string real_text(double value) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, written.ptr);
-}
+std::string real_text(double value) { return shortest_text(value); }
 
 std::string at(std::string_view file_name, int line, const std::string& message) {
   return std::string(file_name) + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;

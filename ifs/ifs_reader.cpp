@@ -43,6 +43,23 @@ Real out_of_range_value(std::string_view digits) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library reads no reals with from_chars: strtod
+// reads the same texts, less the hexadecimal ones it alone takes.
+template <typename Real>
+NumberRead read_real(std::string_view digits, Real& value) {
+  if (digits.find_first_of("xX") != std::string_view::npos) return NumberRead::not_a_number;
+  const std::string text(digits);
+  char* stop = nullptr;
+  if constexpr (std::is_same_v<Real, float>) {
+    value = std::strtof(text.c_str(), &stop);
+  } else {
+    value = std::strtod(text.c_str(), &stop);
+  }
+  if (text.empty() || stop != text.c_str() + text.size()) return NumberRead::not_a_number;
+  return std::isfinite(value) ? NumberRead::ok : NumberRead::not_finite;
+}
+#else
 template <typename Real>
 NumberRead read_real(std::string_view digits, Real& value) {
   const char* end = digits.data() + digits.size();
@@ -55,6 +72,7 @@ NumberRead read_real(std::string_view digits, Real& value) {
   }
   return std::isfinite(value) ? NumberRead::ok : NumberRead::not_finite;
 }
+#endif
 
 // Integers, decimals and exponents, with an optional leading + or -.
 NumberRead read_number(std::string_view token, Number& number) {

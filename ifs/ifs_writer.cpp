@@ -3,7 +3,6 @@
 #include "ifs/ifs_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +10,7 @@
 #include "common/version.h"
 #include "designer/paint.h"
 #include "designer/program.h"
+#include "ifs/real_text.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ struct NamedNumber {
 std::string real_text(float value) {
   if (std::isnan(value)) return "nan";
   if (value == 0.0f) return "0";  // the sign of a zero moves no pixel
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, written.ptr);
+  return shortest_text(value);
 }
 
 // "a = inf" for the first number that is not finite, else "".

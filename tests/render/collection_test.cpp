@@ -121,3 +121,33 @@ TEST(Collections, ABareNameOpensTheInstalledDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+// A designer session that starts from a design holds it: replay of the
+// session file alone starts from it, and takes no --design beside it.
+TEST(Collections, ReplayOfASessionStartsFromItsOwnDesign) {
+  RunFolder folder;
+  const std::string header =
+      "# arboria-designer session: the keys typed, in replay's key-script syntax\n";
+  folder.write("koch.keys",
+               header +
+                   "# ifs: koch {\n# ifs: 0.5 0 0 0.5 0 0 1\n# ifs: 0.5 0 0 0.5 1 0 1\n"
+                   "# ifs: }\n<Tab>\n*\n");
+  const ChildRun run =
+      run_replay(folder, {"designer", "--keys-file", "koch.keys", "--export-ifs", "-"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\nkoch {\n"), std::string::npos) << run.out;  // the keys file's name
+  EXPECT_NE(run.out.find("; arboria part 1 0.58 0.58 0 0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; arboria selected 1 0 0\n"), std::string::npos) << run.out;
+  folder.write("d.ifs", "d { 0.5 0 0 0.5 0 0 1 }\n");
+  const ChildRun both =
+      run_replay(folder, {"designer", "--keys-file", "koch.keys", "--design", "d.ifs"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(
+      both.err.rfind("replay: koch.keys starts from a design of its own: no --design with it\n", 0),
+      0u)
+      << both.err;
+}
+
+}  // namespace

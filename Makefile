@@ -45,10 +45,15 @@ bench:
 # The site in build-web/, built with Emscripten; serve it with
 # python3 -m http.server -d build-web. Emscripten's JS optimizer finds its
 # acorn among Debian's node modules.
+# The gallery's thumbnails are drawn by render of the native build in build/.
 WEB_TOOL = $(BUILD_TOOL) NODE_PATH=/usr/share/nodejs
 web:
 	@scripts/deps.sh web
-	@$(WEB_TOOL) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@scripts/deps.sh run
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
+	@$(BUILD_TOOL) cmake --build build --target render -j $(JOBS)
+	@$(WEB_TOOL) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  -DARBORIA_NATIVE_RENDER=$(CURDIR)/build/bin/render >/dev/null
 	@$(WEB_TOOL) cmake --build build-web -j $(JOBS)
 
 # The Draw of the largest design in headless Chromium against the native replay.

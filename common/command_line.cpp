@@ -77,15 +77,26 @@ std::string wrapped(const std::string& lead, const std::vector<std::string>& wor
   return text + "\n";
 }
 
-// "usage: NAME ARGUMENTS", wrapped, with --help and --version on a line of
-// their own.
+// "usage: NAME ARGUMENTS", wrapped, each other way of calling the program
+// ("| --list-designs") and --help with --version on a line of their own.
 std::string usage_lines(const std::string& name, const ProgramTexts& texts) {
   std::string arguments = texts.arguments;
   constexpr std::string_view standard = " | --help | --version";
   const bool ends_in_standard = arguments.ends_with(standard);
   if (ends_in_standard) arguments.resize(arguments.size() - standard.size());
-  const std::string lead = "usage: " + name + " ";
-  std::string text = wrapped(lead, words_of(arguments, true));
+  std::string text;
+  std::string lead = "usage: " + name + " ";
+  std::vector<std::string> words;
+  for (const std::string& word : words_of(arguments, true)) {
+    if (word != "|") {
+      words.push_back(word);
+      continue;
+    }
+    text += wrapped(lead, words);  // a "|" outside brackets: the next way starts
+    words.clear();
+    lead = "       " + name + " ";
+  }
+  text += wrapped(lead, words);
   if (ends_in_standard) text += "       " + name + " -h | --help | -V | --version\n";
   if (texts.usage_notes != nullptr) text += texts.usage_notes;
   return text;

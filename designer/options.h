@@ -13,6 +13,8 @@ enum DesignerOption {
   session_option = window_option_count,
   resume_option,
   no_session_option,
+  name_option,
+  list_designs_option,
 };
 
 inline constexpr ProgramOption designer_option_table[] = {
@@ -22,17 +24,22 @@ inline constexpr ProgramOption designer_option_table[] = {
     {"session", "FILE", "continue the session in FILE, or start it there, recording into it"},
     {"resume", nullptr, "continue the latest session"},
     {"no-session", nullptr, "keep no session of this run"},
+    {"name", "NAME", "the design of FILE to open, in a file that holds several"},
+    {"list-designs", nullptr, "list the installed designs, which FILE can name by name alone"},
 };
 
 inline constexpr char designer_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
-    "--no-session] | --help | --version";
+    "[FILE.ifs [--name NAME]] [--keys-by-position] [--scale whole|sharp] [--mute] "
+    "[--session FILE | --resume | --no-session] | --list-designs | --help | --version";
 
 struct DesignerOptions {
   WindowOptions window;
   // A new session unless told otherwise.
   SessionRequest session{
       .mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions};
+  const char* design_file = nullptr;  // FILE: the design to start from, in place of the tree
+  const char* design_name = nullptr;  // --name
+  bool list_designs = false;          // --list-designs
 };
 
 // Reads a command line of texts (whose options are designer_option_table)

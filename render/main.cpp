@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "common/standard_streams.h"
+#include "ifs/chaos_game.h"
+#include "ifs/design_choice.h"
+#include "ifs/design_file.h"
 #include "ifs/ifs_reader.h"
-#include "render/chaos_game.h"
-#include "render/design_file.h"
+#include "ifs/installed_designs.h"
 #include "render/engine/density_engine.h"
 #include "render/faithful.h"
 #include "render/output_file.h"
@@ -36,9 +38,6 @@
 
 namespace {
 
-// Of a file's designs, when none has the name asked for.
-constexpr size_t most_names_shown = 10;
-
 // "render: FILE:LINE: message", or without the line when it is 0.
 int refuse_design(const CommandLine& line, const char* file, int where,
                   const std::string& message) {
@@ -48,30 +47,28 @@ int refuse_design(const CommandLine& line, const char* file, int where,
 }
 
 // The design asked for; nothing when there is one, else the status to end
-// with (0 after listing the names of a file with several).
+// with (0 after listing the designs of a file with several).
 std::optional<int> choose_design(const CommandLine& line, const RenderRequest& request,
-                                 const std::vector<IfsDesign>& designs, const IfsDesign*& chosen) {
-  if (request.name != nullptr) {
-    for (const IfsDesign& design : designs) {
-      if (design.name == request.name) {
-        chosen = &design;
-        return std::nullopt;
-      }
-    }
-    std::string names;
-    for (size_t i = 0; i < designs.size() && i < most_names_shown; ++i) {
-      names += (i == 0 ? "" : ", ") + designs[i].name;
-    }
-    if (designs.size() > most_names_shown) names += ", ...";
-    return refuse_design(
-        line, request.file, 0,
-        std::string("no design named '") + request.name + "' (it holds " + names + ")");
-  }
-  if (designs.size() == 1) {
-    chosen = &designs.front();
+                                 const std::vector<IfsDesign>& designs,
+                                 const std::vector<SkippedDesign>& skipped,
+                                 const IfsDesign*& chosen) {
+  if (request.name != nullptr || designs.size() == 1) {
+    IfsError error;
+    chosen = choose_ifs_design(designs, skipped, request.name, error);
+    if (chosen == nullptr) return refuse_design(line, request.file, error.line, error.message);
     return std::nullopt;
   }
-  for (const IfsDesign& design : designs) std::printf("%s\n", design.name.c_str());
+  std::fputs(ifs_listing(designs, skipped).c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", line.name.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int list_installed_designs(const CommandLine& line) {
+  for (const std::string& name : installed_design_names()) std::printf("%s\n", name.c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: cannot write to standard output: %s\n", line.name.c_str(),
                  std::strerror(errno));
@@ -254,6 +251,7 @@ int main(int argc, char** argv) {
   RenderRequest request;
   if (const auto status = read_render_command_line(line, request)) return *status;
 
+  if (request.list_designs) return list_installed_designs(line);
   // A bare name may be one of the installed designs.
   const std::string design_path = design_file_path(request.file);
   request.file = design_path.c_str();
@@ -262,16 +260,17 @@ int main(int argc, char** argv) {
     return refuse_command_line(line, std::string("cannot read ") + request.file + ": " + reason);
   }
   std::vector<IfsDesign> designs;
+  std::vector<SkippedDesign> skipped;
   IfsError error;
   bool read = false;
   try {
-    read = read_ifs(file.text, designs, error);
+    read = read_ifs(file.text, designs, skipped, error);
   } catch (const std::bad_alloc&) {  // a file of millions of designs
     error = {0, "not enough memory to hold its designs"};
   }
   if (!read) return refuse_design(line, request.file, error.line, error.message);
   const IfsDesign* design = nullptr;
-  if (const auto status = choose_design(line, request, designs, design)) return *status;
+  if (const auto status = choose_design(line, request, designs, skipped, design)) return *status;
 
   Plan plan;
   if (const std::string problem = plan_render(*design, request, plan); !problem.empty()) {

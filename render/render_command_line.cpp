@@ -20,6 +20,7 @@ enum RenderOption {
   output_option,
   faithful_option,
   quiet_option,
+  list_designs_option,
 };
 
 constexpr ProgramOption options[] = {
@@ -32,8 +33,9 @@ constexpr ProgramOption options[] = {
     {"output", "FILE", "the PNG file, - for standard output (NAME.png in the current folder)"},
     {"faithful", nullptr, "the designer's own first Paint, 640 x 480, pixel for pixel"},
     {"quiet", nullptr, "say nothing of the picture once it is made"},
+    {"list-designs", nullptr, "list the installed designs, which FILE can name by name alone"},
 };
-static_assert(std::size(options) == quiet_option + 1);
+static_assert(std::size(options) == list_designs_option + 1);
 
 // A whole number in decimal digits alone, from low to high.
 bool read_whole(std::string_view text, uint64_t low, uint64_t high, uint64_t& value) {
@@ -118,6 +120,9 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
     case quiet_option:
       request.quiet = true;
       break;
+    case list_designs_option:
+      request.list_designs = true;
+      break;
   }
   return std::nullopt;
 }
@@ -147,17 +152,19 @@ const ProgramTexts render_texts{
     .name = "render",
     .arguments =
         "FILE [--name NAME] [--size WxH] [--points N] [--method density|paint] [--seed S] "
-        "[--threads T] [--output FILE] [--faithful] [--quiet] | --help | --version",
+        "[--threads T] [--output FILE] [--faithful] [--quiet] | --list-designs | --help | --version",
     .usage_notes = nullptr,
     .purpose = "Renders a design of an IFS file as a large PNG picture.",
     .details =
         "FILE holds designs in the common IFS format: NAME { a b c d e f p ... },\n"
         "  where x' = a x + b y + e, y' = c x + d y + f, chosen with probability p;\n"
-        "  ';' starts a comment. A FILE named without a folder and missing here is\n"
-        "  read from the installed designs (PREFIX/share/arboria/designs). Without\n"
-        "  --name, a file with several designs has their names listed, one a line.\n"
+        "  ';' starts a comment. Without --name, a file with several designs has\n"
+        "  their names listed, one a line; a design that cannot be used (a\n"
+        "  three-dimensional one) is listed as skipped, with the reason.\n"
         "  Designs written by replay --export-ifs keep the designer's view and\n"
         "  colours; others are fitted to the picture.\n"
+        "FILE may be the name of an installed design alone, such as fern or\n"
+        "  fern.ifs (PREFIX/share/arboria/designs; --list-designs lists them).\n"
         "The same file, options and seed give the same picture, whatever --threads.\n"
         "Once made, one line on standard output names the picture, its size, the\n"
         "  points and the time it took, unless --quiet.\n",
@@ -186,6 +193,12 @@ std::optional<int> read_render_command_line(CommandLine& line, RenderRequest& re
     }
     given |= bit;
     if (const auto status = read_option(line, argument, request)) return status;
+  }
+  if (request.list_designs) {
+    if (request.file != nullptr) {
+      return refuse_command_line(line, "--list-designs takes no FILE");
+    }
+    return std::nullopt;
   }
   if (request.file == nullptr) return refuse_command_line(line, "no file given");
   if (request.faithful) return check_faithful(line, request);

@@ -20,6 +20,7 @@ struct RenderRequest {
   std::optional<unsigned> threads;
   bool faithful = false;
   bool quiet = false;  // --quiet: no line on what was made
+  bool list_designs = false;  // --list-designs
 };
 
 constexpr uint32_t min_side = 16;

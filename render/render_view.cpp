@@ -6,9 +6,6 @@
 
 namespace {
 
-// No chunk of points ever has this stream number.
-constexpr uint64_t bounds_stream = UINT64_MAX;
-
 bool is_finite(const AffineMap& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.e) && std::isfinite(m.f);
@@ -34,32 +31,6 @@ View designer_view(const DesignerLook& look, uint32_t width, uint32_t height) {
   const auto& m = look.base;
   return {scale * m[0], scale * m[1],        down * m[2],
           down * m[3],  scale * m[4] + left, down * m[5] + top};
-}
-
-std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed) {
-  RandomStream random = random_stream(seed, bounds_stream);
-  PlanePoint p = start_point(chaos);
-  for (int n = 0; n < warm_up_moves; ++n) {
-    p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
-  }
-  Bounds box{p.x, p.x, p.y, p.y};
-  const auto take = [&box](PlanePoint q) {
-    box.x_min = std::min(box.x_min, q.x);
-    box.x_max = std::max(box.x_max, q.x);
-    box.y_min = std::min(box.y_min, q.y);
-    box.y_max = std::max(box.y_max, q.y);
-  };
-  for (uint64_t n = 0; n < bounds_points; ++n) {
-    p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-    take(p);
-  }
-  // Corners of an attractor are often the fixed points of its maps, which a
-  // random walk only nears (the fern's stem ends in one).
-  for (const AffineMap& map : chaos.maps) {
-    if (const auto fixed = attracting_fixed_point(map)) take(*fixed);
-  }
-  return box;
 }
 
 View fitted_view(const Bounds& bounds, uint32_t width, uint32_t height) {

@@ -5,29 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "ifs/chaos_game.h"
 #include "ifs/ifs_reader.h"
-#include "render/chaos_game.h"
 
 // Design coordinates to picture pixels; pixel (i, j) covers [i, i+1) x [j, j+1).
 using View = AffineMap;
 
-struct Bounds {
-  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
-};
-
 constexpr int designer_screen_width = 640;
 constexpr int designer_screen_height = 480;
 constexpr double fit_margin = 0.05;  // of the picture, on each side
-constexpr uint64_t bounds_points = 1000000;
 
 // The designer's 640 x 480 screen (base map, then aspect on y) scaled by
 // min(width / 640, height / 480) and centred.
 View designer_view(const DesignerLook& look, uint32_t width, uint32_t height);
-
-// The box of bounds_points points of the attractor, from its own random
-// stream of seed, and of its maps' fixed points; nothing when the points run
-// off to infinity.
-std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed);
 
 // bounds, y pointing up, as large as fits with the margin kept, centred.
 View fitted_view(const Bounds& bounds, uint32_t width, uint32_t height);

@@ -216,7 +216,8 @@ int create_session_file(int folder, std::string* name) {
 }
 
 // A new session in the sessions folder; only reported when it cannot be.
-void open_new_session(const SessionKind& kind, OpenSession* session) {
+void open_new_session(const SessionKind& kind, const std::string& design_lines,
+                      OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder = open_private_folder(folder_path);
   if (folder < 0) {
@@ -232,8 +233,8 @@ void open_new_session(const SessionKind& kind, OpenSession* session) {
   const int fd = create_session_file(folder, &name);
   const std::string path = folder_path + "/" + name;
   // Locked as a continued session is, so that --resume elsewhere keeps off it.
-  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-      !write_all(fd, std::string(kind.header) + "\n")) {
+  const std::string first_lines = std::string(kind.header) + "\n" + design_lines;
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || !write_all(fd, first_lines)) {
     say("this session is not kept: cannot write " + path + ": " + std::strerror(errno));
     if (fd >= 0) {
       close(fd);
@@ -246,15 +247,17 @@ void open_new_session(const SessionKind& kind, OpenSession* session) {
   session->fd = fd;
   session->path = path;
   session->created = true;
-  session->length = static_cast<int64_t>(kind.header.size()) + 1;
+  session->length = static_cast<int64_t>(first_lines.size());
   session->prune_pending = true;
+  take_session_design_lines(design_lines, session->design_text);
   watch_pending_session(path);
 }
 
 // Reads and checks an open session file and makes it ready to record into.
 // A file this run made (created) goes again when it is refused.
 std::optional<int> continue_session(int fd, const std::string& path, const SessionKind& kind,
-                                    OpenSession* session, bool created = false) {
+                                    OpenSession* session, bool created = false,
+                                    const std::string& design_lines = "") {
   const auto give_up = [&](const std::string& what) {
     close(fd);
     if (created) unlink(path.c_str());
@@ -277,6 +280,10 @@ std::optional<int> continue_session(int fd, const std::string& path, const Sessi
   SessionText contents;
   std::string error;
   if (!read_session_text(text, kind, contents, error)) return give_up(path + ": " + error);
+  if (!design_lines.empty() && contents.kept_length > 0) {
+    return give_up("cannot start " + path + " from a design: it already holds a session");
+  }
+  const std::string first_lines = std::string(kind.header) + "\n" + design_lines;
   // Only now is the file changed: the key that quit goes, or a line cut
   // short, or a new file gets its first line.
   const bool ready = contents.kept_length < text.size()
@@ -284,7 +291,7 @@ std::optional<int> continue_session(int fd, const std::string& path, const Sessi
                          : true;
   const int flags = fcntl(fd, F_GETFL);
   if (!ready || flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0 ||
-      (contents.kept_length == 0 && !write_all(fd, std::string(kind.header) + "\n"))) {
+      (contents.kept_length == 0 && !write_all(fd, first_lines))) {
     const int reason = errno;
     // No first line cut short is left behind (a file made now goes whole).
     const bool emptied = created || contents.kept_length > 0 || ftruncate(fd, 0) == 0;
@@ -298,8 +305,10 @@ std::optional<int> continue_session(int fd, const std::string& path, const Sessi
   session->fd = fd;
   session->path = path;
   session->keys = std::move(contents.keys);
+  session->design_text = std::move(contents.design_text);
+  if (contents.kept_length == 0) take_session_design_lines(design_lines, session->design_text);
   session->length = contents.kept_length > 0 ? static_cast<int64_t>(contents.kept_length)
-                                             : static_cast<int64_t>(kind.header.size()) + 1;
+                                             : static_cast<int64_t>(first_lines.size());
   return std::nullopt;
 }
 
@@ -315,7 +324,7 @@ bool holds_a_key(int folder, const std::string& name, const SessionKind& kind) {
   std::string error;
   if (!read || !read_session_text(text, kind, contents, error))
     return true;  // refused, and said why
-  return !contents.keys.empty() || contents.ended_with_quit;
+  return !contents.keys.empty() || contents.ended_with_quit || !contents.design_text.empty();
 }
 
 std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) {
@@ -355,7 +364,7 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
     case SessionRequest::Mode::none:
       return std::nullopt;
     case SessionRequest::Mode::new_session:
-      open_new_session(request.kind, session);
+      open_new_session(request.kind, request.design_lines, session);
       return std::nullopt;
     case SessionRequest::Mode::resume_latest:
       return resume_latest(request.kind, session);
@@ -367,7 +376,8 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
         created = fd >= 0;
       }
       if (fd < 0) return refuse("cannot open " + request.path + ": " + std::strerror(errno));
-      return continue_session(fd, request.path, request.kind, session, created);
+      return continue_session(fd, request.path, request.kind, session, created,
+                              request.design_lines);
     }
   }
   return std::nullopt;

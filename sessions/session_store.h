@@ -23,6 +23,10 @@ struct SessionRequest {
   Mode mode = Mode::none;
   std::string path;  // for file
   SessionKind kind;  // whose sessions: their files' first line
+  // The lines a new session holds after its first (session_design_lines):
+  // the design it starts from, "" for the built-in one. Only a new or empty
+  // file can take them.
+  std::string design_lines = {};
 };
 
 // A session under way: the keys to type first, then the file that the keys
@@ -31,6 +35,7 @@ struct OpenSession {
   int fd = -1;  // -1: nothing is recorded
   std::string path;
   std::vector<ScriptKey> keys;
+  std::string design_text;      // the design the session starts from, "" for the built-in one
   bool created = false;         // made by this run, so removed at the end if no key came
   int64_t length = 0;           // the bytes of whole lines in the file
   bool prune_pending = false;   // older sessions go once this one holds a key

@@ -4,7 +4,7 @@
 // own code runs in PROGRAM.js and asks for these through Module.page.
 import { browserKeepsKey, pageKey } from './page_keys.js';
 import { button, download, resume, setState, showEnd, startProgram, timeStamp } from './page_run.js';
-import { newDesign, sessionPage, startSessionControls } from './page_session.js';
+import { newDesign, sessionPage, startSessionControls, takeGalleryDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
 const program = document.body.dataset.program;
@@ -148,7 +148,8 @@ document.addEventListener('fullscreenchange', fitScreen);
 document.addEventListener('keydown', onKeyDown);
 fitScreen();
 
-startProgram(program, {
+// A design chosen in the gallery is stored for the program to open first.
+(keepsSession ? takeGalleryDesign() : Promise.resolve()).then(() => startProgram(program, {
   page: {
     openScreen() { setState(run, 'working'); },
     closeScreen() {},
@@ -164,4 +165,4 @@ startProgram(program, {
   },
   onExit: (status) => ended(status),
   onAbort: (what) => ended(null, what),
-});
+}));

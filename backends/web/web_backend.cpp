@@ -37,7 +37,10 @@ constexpr int32_t key_text_size = 16;
 
 class WebBackend final : public Backend {
  public:
-  void set_sessions(std::optional<SessionKind> sessions) { sessions_ = sessions; }
+  void set_sessions(std::optional<SessionKind> sessions, DesignStarter start_design) {
+    sessions_ = sessions;
+    start_design_ = start_design;
+  }
   bool open_screen() override;
   void close_screen() override;
   void wait_for_key() override;
@@ -58,6 +61,7 @@ class WebBackend final : public Backend {
   void show();
 
   std::optional<SessionKind> sessions_;  // none: nothing is kept
+  DesignStarter start_design_ = nullptr;
   bool open_ = false;
   CanvasPicture picture_;
   bool shown_once_ = false;
@@ -76,7 +80,7 @@ bool WebBackend::open_screen() {
   shown_once_ = false;
   picture_.forget();
   if (sessions_) {
-    std::vector<ScriptKey> keys = start_web_session(*sessions_);
+    std::vector<ScriptKey> keys = start_web_session(*sessions_, start_design_);
     if (!keys.empty()) {
       keys_.resume(std::move(keys));
       web_page_resuming(1);
@@ -202,7 +206,7 @@ WebBackend web_backend;
 
 }  // namespace
 
-void install_web_backend(std::optional<SessionKind> sessions) {
-  web_backend.set_sessions(sessions);
+void install_web_backend(std::optional<SessionKind> sessions, DesignStarter start_design) {
+  web_backend.set_sessions(sessions, start_design);
   set_backend(&web_backend);
 }

@@ -4,9 +4,11 @@
 #pragma once
 #include <optional>
 
+#include "backends/web/web_session.h"
 #include "sessions/session_file.h"
 
 // Makes the browser backend current (through set_backend). With sessions
 // (the designer), every key taken is kept, and a reload goes on with them;
-// without (the triangle), nothing is kept.
-void install_web_backend(std::optional<SessionKind> sessions);
+// without (the triangle), nothing is kept. start_design, when given, starts
+// the program from a design file the page opens or a session's own design.
+void install_web_backend(std::optional<SessionKind> sessions, DesignStarter start_design = nullptr);

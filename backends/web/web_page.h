@@ -14,6 +14,9 @@ constexpr int32_t page_num_lock = 16;
 // The session texts the page keeps.
 constexpr int32_t page_session_kept = 0;    // the one a reload goes on with
 constexpr int32_t page_session_opened = 1;  // a file the visitor asked to open
+// A design file the visitor asked to open (an IFS text), and its name.
+constexpr int32_t page_design_opened = 2;
+constexpr int32_t page_design_name = 3;
 
 extern "C" {
 // The screen is set up (set_video_mode) or given back.

@@ -21,6 +21,7 @@ struct ReplayRequest {
   const char* export_path = nullptr;  // --export-ifs FILE, "-" for standard output
   const char* name = nullptr;         // --name NAME
   const char* output_path = nullptr;  // --output FILE: the program's own text, "-" standard output
+  const char* design_path = nullptr;  // --design FILE
   int scale = 1;                      // --scale N: the PNG's pixels are N x N
 };
 

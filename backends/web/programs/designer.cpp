@@ -1,10 +1,29 @@
-// designer on the page, through the browser backend.
+// designer on the page, through the browser backend; a design file the
+// visitor opens, or a session's own design, is opened as the desktop opens it.
 #include "designer/designer.h"
+
+#include <string>
+#include <string_view>
 
 #include "backends/web/web_backend.h"
 #include "designer/session_kind.h"
+#include "ifs/design_file_open.h"
+
+namespace {
+
+std::string start_with_page_design(std::string_view text, std::string_view name,
+                                   std::string* design_text) {
+  OpenedFile file;
+  const std::string problem = open_design_text(text, name, nullptr, file);
+  if (!problem.empty()) return problem;
+  start_with(file.opened);
+  *design_text = file.design_text;
+  return "";
+}
+
+}  // namespace
 
 int main() {
-  install_web_backend(designer_sessions);
+  install_web_backend(designer_sessions, start_with_page_design);
   return designer_main();
 }

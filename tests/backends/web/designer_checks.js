@@ -10,6 +10,8 @@ const {
   openKeptSession, keptSession, canvasRgb,
 } = require('./page_driver.js');
 const { replayPicture, samePicture } = require('./pictures.js');
+const { readPng } = require('./png_pixels.js');
+const { execFileSync } = require('child_process');
 
 // Draw, a key back to the editing screen, Grow and Spin on part 1, the next
 // part, Paint: the same keys as replay's script.
@@ -123,9 +125,77 @@ async function escapeStopsDraw(run) {
   await page.close();
 }
 
+// replay's PNG of the designer started from a design file, after keys.
+function replayOfDesign(run, design, keys) {
+  const png = path.join(run.scratch, 'design.png');
+  execFileSync(run.replay, ['designer', '--design', design, '--keys', keys, '--png', png],
+               { stdio: ['ignore', 'ignore', 'ignore'] });
+  return readPng(fs.readFileSync(png));
+}
+
+const designsFolder = path.join(__dirname, '..', '..', '..', 'data', 'designs');
+
+async function openDesignFile(run, page, file) {
+  const chooser = await page.$('#design-file');
+  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+}
+
+// Open design... with the fern: the canvas is replay's, a key on it too, and
+// the kept session holds the fern, so that replay of it alone gives the same.
+async function opensDesignFiles(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  const fern = path.join(designsFolder, 'fern.ifs');
+  await openDesignFile(run, page, fern);
+  samePicture(await canvasRgb(page), replayOfDesign(run, fern, ''), 'the opened fern');
+  await pressAndWait(page, key('Tab'));
+  await pressAndWait(page, key('KeyD', 'Shift'));
+  const drawn = replayOfDesign(run, fern, '<Tab>D');
+  samePicture(await canvasRgb(page), drawn, "the fern's Draw");
+  const kept = await keptSession(page);
+  if (!kept.startsWith(`${sessionHeader}\n# ifs: fern {\n`) || !kept.endsWith('\n<Tab>\nD\n')) {
+    throw new Error(`the kept session does not hold the fern and the keys:\n${kept}`);
+  }
+  const file = path.join(run.scratch, 'fern.keys');
+  fs.writeFileSync(file, kept);
+  samePicture(drawn.rgb, replayPicture(run, 'designer', file, { file: true }), 'replay of the kept session');
+  // A file the designer cannot hold is refused, saying why, and the design stays.
+  const big = path.join(run.scratch, 'big.ifs');
+  fs.writeFileSync(big, 'big {\n' + ' 0.5 0 0 0.5 0 0 1\n'.repeat(23) + '}\n');
+  await openDesignFile(run, page, big);
+  const status = await page.$eval('#status', (element) => element.textContent);
+  if (!/Cannot open big\.ifs: big\.ifs:1: the designer holds at most 19 parts; big\.ifs has 23 maps/.test(status)) {
+    throw new Error(`the page says "${status}" of a design with 23 maps`);
+  }
+  samePicture(await canvasRgb(page), drawn, 'after a refused design');
+  await page.close();
+}
+
+// The index's gallery: a thumbnail for each design, each opening the designer with it.
+async function galleryOpensDesigns(run) {
+  const page = await run.browser.newPage();
+  await page.goto(run.site + 'index.html');
+  const thumbnails = await page.$$eval('.gallery img', (images) => images.map((image) => [
+    image.getAttribute('src'), image.complete && image.naturalWidth === 160 && image.naturalHeight === 120]));
+  const designs = fs.readdirSync(designsFolder).filter((name) => name.endsWith('.ifs'));
+  if (thumbnails.length !== designs.length || thumbnails.some(([, loaded]) => !loaded)) {
+    throw new Error(`the gallery's thumbnails: ${JSON.stringify(thumbnails)}`);
+  }
+  await Promise.all([page.waitForNavigation(), page.click('.gallery a[href="designer.html?design=koch"]')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  samePicture(await canvasRgb(page), replayOfDesign(run, path.join(designsFolder, 'koch.ifs'), ''),
+              'the gallery\'s Koch curve');
+  if (!page.url().endsWith('/designer.html')) throw new Error(`the address is still ${page.url()}`);
+  await page.close();
+}
+
 module.exports = [
   ['designer.html shows what replay shows for the same keys, and again after a reload', screensAreReplays],
   ["keys on designer.html give the desktop window's codes", keysAreTheDesktops],
   ['designer.html opens session files, and refuses a bad one', opensSessionFiles],
   ['ESC stops a long Draw on designer.html, as the kept session tells replay', escapeStopsDraw],
+  ['designer.html opens design files as replay --design does, and keeps them in the session',
+   opensDesignFiles],
+  ["the index's gallery opens each design in designer.html", galleryOpensDesigns],
 ];

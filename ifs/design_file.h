@@ -18,13 +18,3 @@ struct DesignFile {
 
 // Reads the whole file at path. "" when it is read, else why not.
 std::string read_design_file(const char* path, DesignFile& file);
-
-// The folder of the installed designs, found from the running program:
-// PREFIX/bin/arboria-render reads PREFIX/share/arboria/designs. "" when the
-// program's own path cannot be known.
-std::string installed_designs_folder();
-
-// The file a name on the command line stands for: the name itself, or,
-// for a bare name (no '/') that names no file here, the installed design
-// of that name where there is one.
-std::string design_file_path(const char* name);

@@ -1,6 +1,6 @@
 // Reading the design file: a folder or a file past the size limit (such as
 // /dev/zero) is refused rather than read without end.
-#include "render/design_file.h"
+#include "ifs/design_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,22 +50,4 @@ std::string read_design_file(const char* path, DesignFile& file) {
   }
   close(fd);
   return reason;
-}
-
-std::string installed_designs_folder() {
-  std::error_code failed;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-  if (failed || program.empty()) return "";
-  return (program.parent_path() / ARBORIA_DESIGNS_FROM_BINDIR).lexically_normal().string();
-}
-
-std::string design_file_path(const char* name) {
-  if (std::strchr(name, '/') != nullptr || *name == '\0' || access(name, F_OK) == 0 ||
-      errno != ENOENT) {
-    return name;
-  }
-  const std::string folder = installed_designs_folder();
-  if (folder.empty()) return name;
-  const std::string installed = folder + "/" + name;
-  return access(installed.c_str(), F_OK) == 0 ? installed : name;
 }

@@ -67,7 +67,9 @@ void move_to(int16_t x, int16_t y) {
   mem_move_to(x, y);
 }
 
-void line_to(int16_t x, int16_t y) {
+// Out of line, so that the browser build can name it among the calls that
+// never sleep.
+[[gnu::noinline]] void line_to(int16_t x, int16_t y) {
   trace_line("line_to %d %d", x, y);
   if (unseen_drawing) {
     log_line_to(x, y);

@@ -43,9 +43,7 @@ class WebBackend final : public Backend {
   void wait_for_key() override;
   void before_key_check() override;
   void key_read() override;
-  int64_t quiet_key_checks() override {
-    return keyboard_waiting() ? 0 : keys_.quiet_key_checks();
-  }
+  int64_t quiet_key_checks() override { return keyboard_waiting() ? 0 : keys_.quiet_key_checks(); }
   void skip_key_checks(int64_t count) override { keys_.skip_key_checks(count); }
   // No drawing_tick: the drawing operations must never sleep (the build
   // leaves them out of Asyncify's work); the page gets its moments at the

@@ -13,9 +13,9 @@
 
 #include "designer/design.h"
 #include "designer/designer.h"
-#include "screen/headless_run.h"
 #include "keys/key_codes.h"
 #include "keys/key_script.h"
+#include "screen/headless_run.h"
 #include "screen/memory_screen.h"
 #include "tests/support/captured_output.h"
 #include "tests/support/reset_designer.h"

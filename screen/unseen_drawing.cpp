@@ -110,7 +110,7 @@ size_t shape_slot(const LoggedDrawing& d) {
 }
 
 // Makes logged[index] the newest of its shape, the one before it overdrawn.
-void note_newest(size_t index) {
+[[gnu::noinline]] void note_newest(size_t index) {
   if (newest_of_shape.empty()) newest_of_shape.assign(shape_slots, 0);
   LoggedDrawing& d = logged[index];
   for (size_t slot = shape_slot(d);; slot = (slot + 1) & (shape_slots - 1)) {
@@ -130,7 +130,7 @@ void forget_shapes() {
 
 // The log is full: drops what is overdrawn, or draws it all when that
 // would not free half of it.
-void make_room() {
+[[gnu::noinline]] void make_room() {
   size_t kept = 0;
   for (const LoggedDrawing& d : logged) kept += d.kind == Logged::overdrawn ? 0 : 1;
   if (kept > longest_log / 2 || shapes > most_shapes / 2) {
@@ -147,6 +147,13 @@ void make_room() {
   }
 }
 
+[[gnu::noinline]] uint16_t new_clip() {
+  const MemoryScreen& s = memory_screen;
+  if (clips.size() == most_clips) draw_unseen_log();
+  clips.push_back({s.clip_x1, s.clip_y1, s.clip_x2, s.clip_y2});
+  return static_cast<uint16_t>(clips.size() - 1);
+}
+
 uint16_t current_clip() {
   const MemoryScreen& s = memory_screen;
   if (!clips.empty()) {
@@ -155,12 +162,12 @@ uint16_t current_clip() {
         last.y2 == s.clip_y2)
       return static_cast<uint16_t>(clips.size() - 1);
   }
-  if (clips.size() == most_clips) draw_unseen_log();
-  clips.push_back({s.clip_x1, s.clip_y1, s.clip_x2, s.clip_y2});
-  return static_cast<uint16_t>(clips.size() - 1);
+  return new_clip();
 }
 
-void add(Logged kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+// Inlined into the drawing calls, which come by the million.
+[[gnu::always_inline]] inline void add(Logged kind, int16_t x0, int16_t y0, int16_t x1,
+                                       int16_t y1) {
   if (logged.size() == longest_log) make_room();
   const uint16_t clip = current_clip();
   logged.push_back({kind, memory_screen.color, clip, x0, y0, x1, y1});

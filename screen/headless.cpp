@@ -23,10 +23,15 @@ class HeadlessBackend final : public Backend {
   }
 
   void before_key_check() override { feeder_.key_check(); }
-  void key_read() override { feeder_.key_read(); }
+  void key_read() override {
+    feeder_.key_read();
+    if (watch_ != nullptr) watch_();
+  }
+  void set_watch(void (*watch)()) { watch_ = watch; }
 
  private:
   ScriptFeeder feeder_;
+  void (*watch_)() = nullptr;
 };
 
 HeadlessBackend the_headless_backend;
@@ -34,6 +39,8 @@ HeadlessBackend the_headless_backend;
 }  // namespace
 
 Backend& headless_backend() { return the_headless_backend; }
+
+void set_headless_key_watch(void (*watch)()) { the_headless_backend.set_watch(watch); }
 
 void start_headless(std::vector<ScriptKey> keys) {
   static const MemoryScreen fresh{};

@@ -41,6 +41,8 @@ class SessionEdits {
   bool try_edit(Edit edit, EditHistory* after) const;
   void take_over(EditHistory history) { history_ = std::move(history); }
   const EditHistory& history() const { return history_; }
+  // The program starts again from its first key.
+  void restart() { history_.restart(); }
   // The title's words while the program waits (working false) or works.
   std::string title_state(bool working) const;
 

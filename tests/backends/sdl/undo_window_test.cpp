@@ -70,17 +70,19 @@ constexpr char title_start[] = "Arboria designer \u2014 ";
 TEST_F(UndoWindowTest, CtrlZTwiceShowsReplayOfTheKeysLeftInTheFile) {
   const std::string session = folder + "/tree.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::string first_title = std::string(title_start) + "whole design, 3 parts \u2014 tree.keys";
+  const std::string first_title =
+      std::string(title_start) + "whole design, 3 parts \u2014 tree.keys";
   const std::optional<std::string> window = server.find_window(first_title);
   ASSERT_TRUE(window) << "designer's window did not show. " << stderr_text();
 
   // Steps, a picture and menu-cursor moves between them.
-  ASSERT_TRUE(server.type_keys(*window, {"Tab", "asterisk", "d", "x", "space", "Insert", "grave",
-                                         "Right", "space"}));
+  ASSERT_TRUE(server.type_keys(
+      *window, {"Tab", "asterisk", "d", "x", "space", "Insert", "grave", "Right", "space"}));
   const std::string header = std::string(session_header) + "\n";
   std::string typed = "<Tab>*dx<Space><Ins>`<Right><Space>";
   ASSERT_EQ(script_of(wait_for_script(session, typed)), typed);
-  EXPECT_EQ(wait_for_title(*window, std::string(title_start) + "point mode, vertex 1 of 4 \u2014 tree.keys"),
+  EXPECT_EQ(wait_for_title(*window,
+                           std::string(title_start) + "point mode, vertex 1 of 4 \u2014 tree.keys"),
             std::string(title_start) + "point mode, vertex 1 of 4 \u2014 tree.keys");
 
   // Ctrl+Z twice: the Right with the Space after it, then the backquote.
@@ -146,7 +148,8 @@ TEST_F(UndoWindowTest, UndoDuringAPictureAndTheTitleWhileItIsDrawn) {
             std::string(title_start) + "drawing\u2026 \u2014 large.keys");
   // Ctrl+Z during it takes back the last Insert with the Draw.
   ASSERT_TRUE(server.type_keys(*window, {"ctrl+z"}));
-  const std::string left = "<Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins>";
+  const std::string left =
+      "<Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins><Ins>";
   EXPECT_EQ(script_of(wait_for_script(session, left)), left);
   Picture shot;
   EXPECT_EQ(wait_for_picture(server, *window, expected_of(left), &shot), "");

@@ -21,6 +21,7 @@
 #include "common/command_line.h"  // command_line_status
 #include "common/user_folders.h"
 #include "sessions/session_file.h"
+#include "sessions/session_replace.h"
 
 namespace {
 
@@ -318,6 +319,18 @@ bool holds_a_key(int folder, const std::string& name, const SessionKind& kind) {
   return !contents.keys.empty() || contents.ended_with_quit;
 }
 
+std::optional<int> resume_named(const std::string& name, const SessionKind& kind,
+                                OpenSession* session) {
+  const std::string folder_path = sessions_folder();
+  const std::string path = folder_path + "/" + name;
+  if (folder_path.empty() || name.find('/') != std::string::npos) {
+    return refuse("cannot resume " + name + ": no session of the sessions folder");
+  }
+  const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return refuse("cannot resume " + path + ": " + std::strerror(errno));
+  return continue_session(fd, path, kind, session);
+}
+
 std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder =
@@ -351,6 +364,7 @@ std::string sessions_folder() {
 
 std::optional<int> open_session(const SessionRequest& request, OpenSession* session) {
   *session = OpenSession{};
+  session->kind = request.kind;
   switch (request.mode) {
     case SessionRequest::Mode::none:
       return std::nullopt;
@@ -359,6 +373,8 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
       return std::nullopt;
     case SessionRequest::Mode::resume_latest:
       return resume_latest(request.kind, session);
+    case SessionRequest::Mode::resume_named:
+      return resume_named(request.path, request.kind, session);
     case SessionRequest::Mode::file: {
       bool created = false;
       int fd = open(request.path.c_str(), O_RDWR | O_CLOEXEC);
@@ -403,6 +419,55 @@ bool record_session_line(OpenSession& session, const std::string& line) {
     session.prune_pending = false;
     prune_sessions_beside(session.path);
   }
+  return true;
+}
+
+std::vector<StoredSession> stored_sessions(const SessionKind& kind) {
+  std::vector<StoredSession> sessions;
+  const std::string folder_path = sessions_folder();
+  const int folder =
+      folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return sessions;
+  for (const SessionEntry& entry : list_sessions(folder)) {
+    StoredSession stored;
+    stored.name = entry.name;
+    stored.changed = entry.changed.tv_sec;
+    const int fd =
+        openat(folder, entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    if (fd < 0 || !read_all(fd, text)) {
+      stored.problem = errno == EFBIG ? "larger than 64 MiB" : std::strerror(errno);
+    } else {
+      stored.in_use = flock(fd, LOCK_SH | LOCK_NB) != 0;
+      SessionText contents;
+      std::string error;
+      if (read_session_text(text, kind, contents, error)) {
+        stored.keys = std::move(contents.keys);
+      } else {
+        stored.problem = error;
+      }
+    }
+    if (fd >= 0) close(fd);
+    sessions.push_back(std::move(stored));
+  }
+  close(folder);
+  return sessions;
+}
+
+bool replace_session_keys(OpenSession& session, const std::string& keys_text) {
+  if (session.fd < 0) return true;  // nothing is recorded
+  const std::string text = std::string(session.kind.header) + "\n" + keys_text;
+  if (static_cast<int64_t>(text.size()) > session_size_limit - quit_line_room) {
+    say("cannot rewrite " + session.path + ": it would pass 64 MiB, the most it can hold");
+    return false;
+  }
+  const int fd = replace_session_file(session.fd, session.path, text);
+  if (fd < 0) {
+    say("cannot rewrite " + session.path + ": " + std::strerror(errno));
+    return false;
+  }
+  session.fd = fd;
+  session.length = static_cast<int64_t>(text.size());
   return true;
 }
 

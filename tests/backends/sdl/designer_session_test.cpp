@@ -80,7 +80,7 @@ class SessionWindowTest : public XTest {
 TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
   const std::string session = folder + "/tree.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> window = server.find_window("Arboria designer");
+  const std::optional<std::string> window = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(window) << "designer's window did not show. " << stderr_text();
 
   // Sixteen more parts make a Draw long enough to cut short.
@@ -128,7 +128,7 @@ TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
   // Started again on the file, the designer types it unseen and shows the
   // same screen; the file is as it was.
   Child resumed = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> again = server.find_window("Arboria designer");
+  const std::optional<std::string> again = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(again) << stderr_text();
   EXPECT_EQ(wait_for_picture(server, *again, expected, &shot), "");
   EXPECT_EQ(file_text(session), recorded);
@@ -139,7 +139,7 @@ TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
   const std::string quit = file_text(session);
   EXPECT_EQ(quit, recorded + "<Esc>\n<Esc>\n# quit\n");
   Child after_quit = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> third = server.find_window("Arboria designer");
+  const std::optional<std::string> third = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(third) << stderr_text();
   EXPECT_EQ(wait_for_picture(server, *third, expected_of(script + "<Esc>"), &shot), "");
   EXPECT_EQ(file_text(session), recorded + "<Esc>\n");

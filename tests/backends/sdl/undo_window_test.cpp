@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "designer/designer.h"
-#include "sessions/session_file.h"
+#include "designer/session_kind.h"
 #include "tests/support/child_process.h"
 #include "window_picture.h"
 #include "x_fixture.h"
@@ -78,7 +78,7 @@ TEST_F(UndoWindowTest, CtrlZTwiceShowsReplayOfTheKeysLeftInTheFile) {
   // Steps, a picture and menu-cursor moves between them.
   ASSERT_TRUE(server.type_keys(
       *window, {"Tab", "asterisk", "d", "x", "space", "Insert", "grave", "Right", "space"}));
-  const std::string header = std::string(session_header) + "\n";
+  const std::string header = std::string(designer_sessions.header) + "\n";
   std::string typed = "<Tab>*dx<Space><Ins>`<Right><Space>";
   ASSERT_EQ(script_of(wait_for_script(session, typed)), typed);
   EXPECT_EQ(wait_for_title(*window,

@@ -23,9 +23,7 @@ inline constexpr ProgramOption designer_option_table[] = {
     mute_entry,
     {"session", "FILE", "continue the session in FILE, or start it there, recording into it"},
     {"resume", "N|FILE",
-     "continue the latest session that changed its design, or the Nth of --list-sessions, or "
-     "the session FILE of the sessions folder",
-     true},
+     "continue the latest session that changed its design, the Nth listed, or FILE", true},
     {"no-session", nullptr, "keep no session of this run"},
     {"list-sessions", nullptr, "list the kept sessions, newest first, numbered, and exit"},
 };

@@ -4,9 +4,13 @@
 #pragma once
 #include <optional>
 
+#include "sessions/session_edits.h"
 #include "sessions/session_file.h"
 
 // Makes the browser backend current (through set_backend). With sessions
 // (the designer), every key taken is kept, and a reload goes on with them;
-// without (the triangle), nothing is kept.
-void install_web_backend(std::optional<SessionKind> sessions);
+// without (the triangle), nothing is kept. With a watch, the line under the
+// canvas says the program's state after every key, and Ctrl+Z and Ctrl+Y
+// undo and redo by throwing RestartProgram out of the program, which its
+// main catches to run it again (see sessions/session_edits.h).
+void install_web_backend(std::optional<SessionKind> sessions, const ProgramWatch& watch = {});

@@ -25,8 +25,8 @@ constexpr char window_arguments[] =
     "[--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version";
 
 constexpr char designer_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
-    "--no-session] | --help | --version";
+    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume [N|FILE] | "
+    "--no-session] | --list-sessions | --help | --version";
 
 const Program programs[] = {
     {DESIGNER_PROGRAM, "designer", designer_arguments, 10},  // as "--scale whole|sharp"

@@ -69,6 +69,13 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
 // would take the file past what reading it back accepts.
 bool record_session_line(OpenSession& session, const std::string& line);
 
+// Replaces the file at path, which fd holds open and locked, by one holding
+// text: written into a new file beside it, flushed to the disk, locked and
+// then renamed over it, with the old file's permissions. Returns the new
+// file open for appending, locked, and closes fd; or -1 with errno set,
+// the old file then as it was and fd still open.
+int replace_session_file(int fd, const std::string& path, const std::string& text);
+
 // Replaces what the session file holds after its first line by keys_text
 // (whole lines), as undo and redo leave it: written beside the file and
 // renamed over it, locked throughout. False, with the reason on standard

@@ -665,11 +665,7 @@ void WindowBackend::carry_out_edit() {
     ::beep();
     return;
   }
-  edits_.take_over(std::move(after));
-  keys_.resume(edits_.history().keys());
-  keys_.set_typing_while(TypedWhile::working);
-  keyboard_reset();
-  throw RestartProgram{};
+  edits_.restart_with(std::move(after), keys_);
 }
 
 // How long waiting for a key may sleep before something is due: -1 for as

@@ -261,12 +261,8 @@ void WebBackend::carry_out_edit() {
   }
   if (sessions_)
     web_page_session_keep((std::string(sessions_->header) + "\n" + after.text()).c_str());
-  edits_.take_over(std::move(after));
-  keys_.resume(edits_.history().keys());
-  keys_.set_typing_while(TypedWhile::working);
-  keyboard_reset();
   told_state_.clear();
-  throw RestartProgram{};
+  edits_.restart_with(std::move(after), keys_);
 }
 
 WebBackend web_backend;

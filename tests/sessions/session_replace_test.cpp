@@ -1,7 +1,5 @@
 // A session file rewritten whole: the new text under the old name, locked,
 // with the old permissions, and nothing left beside it.
-#include "sessions/session_replace.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "sessions/session_store.h"
 
 namespace {
 

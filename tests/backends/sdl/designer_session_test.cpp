@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "designer/designer.h"
+#include "session_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/reset_designer.h"
 #include "window_picture.h"
@@ -18,23 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The keys of a session file as one script, without its comment lines.
-std::string script_of(const std::string& session) {
-  std::istringstream lines(session);
-  std::string script;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') script += line;
-  }
-  return script;
-}
 
 // The script without its <after N>: the keys alone, in order.
 std::string keys_alone(std::string script) {

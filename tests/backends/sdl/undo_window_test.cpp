@@ -9,6 +9,7 @@
 
 #include "designer/designer.h"
 #include "designer/session_kind.h"
+#include "session_text.h"
 #include "tests/support/child_process.h"
 #include "window_picture.h"
 #include "x_fixture.h"
@@ -16,23 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The keys of a session file as one script, without its comment lines.
-std::string script_of(const std::string& session) {
-  std::istringstream lines(session);
-  std::string script;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') script += line;
-  }
-  return script;
-}
 
 Expected expected_of(const std::string& script) {
   reset_designer();

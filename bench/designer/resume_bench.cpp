@@ -1,6 +1,8 @@
 // Resuming a long session in a window against replaying it headless: the
-// largest design, 10,000 edits and a dozen Draws, typed unseen in both. Needs
-// a display (run it under xvfb-run).
+// largest design, 10,000 edits and a dozen Draws, typed unseen in both; and
+// an undo right after the resume, which runs the session again less its
+// last step. Needs a display (run it under xvfb-run).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "backends/sdl/window_backend.h"
+#include "designer/design_state.h"
 #include "designer/designer.h"
 #include "keys/key_script.h"
 #include "screen/headless.h"
@@ -62,7 +65,54 @@ void BM_ResumeSessionInWindow(benchmark::State& state) {
   }
 }
 
+// A key pressed on the window, for the backend's next look at its events.
+void push_key(SDL_Scancode scancode, SDL_Keycode sym, uint16_t modifiers) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
+// The same resume, then Ctrl+Z and ESC as soon as it is typed: the time
+// beyond BM_ResumeSessionInWindow's is the undo's.
+void BM_UndoAfterResumeInWindow(benchmark::State& state) {
+  static char settings[] = "/tmp/arboria-bench-XXXXXX";
+  if (mkdtemp(settings) != nullptr) setenv("XDG_CONFIG_HOME", settings, 1);
+  std::vector<ScriptKey> keys = session_keys();
+  keys.pop_back();  // no Quit: the ESC comes after the undo
+  const ProgramWatch watch{design_changed_since_last_look, picture_on_screen, design_title_state};
+  for (auto _ : state) {
+    reset_designer();
+    start_headless({});
+    OpenSession session;
+    session.keys = keys;
+    install_window_backend({}, std::move(session), watch);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      state.SkipWithError("no display (try xvfb-run)");
+      return;
+    }
+    push_key(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+    push_key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE);
+    int status = -1;
+    while (status < 0) {
+      try {
+        status = designer_main();
+      } catch (const RestartProgram&) {
+        reset_designer();
+      }
+    }
+    if (status != 0) {
+      state.SkipWithError("no window could be opened (no display; try xvfb-run)");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReplaySession)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ResumeSessionInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UndoAfterResumeInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);

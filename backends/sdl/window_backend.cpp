@@ -97,16 +97,16 @@ bool shows_anything(const char* video_driver) {
          std::strcmp(video_driver, "dummy") != 0;
 }
 
-// The title is UTF-8 ("Arboria designer — part 2 of 4"), and X turns it
-// into the window's name only under a locale whose characters are: the
-// user's when it is so, else C's with UTF-8. Only the character type is
-// set, which nothing the programs print depends on.
-void use_utf8_characters() {
-  const char* set = std::setlocale(LC_CTYPE, "");
-  const std::string name = set != nullptr ? set : "";
-  const bool utf8 =
-      name.find("UTF-8") != std::string::npos || name.find("utf8") != std::string::npos;
-  if (!utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C");
+// The title is UTF-8 ("Arboria designer — part 2 of 4"), and X takes it as
+// the window's name only under a locale whose characters are; the program
+// keeps C's, so the title is set under C.UTF-8's and the locale put back
+// at once (SDL's keyboard code, run under it, misreads remapped keys).
+void set_title(SDL_Window* window, const std::string& title) {
+  const char* now = std::setlocale(LC_CTYPE, nullptr);
+  const std::string before = now != nullptr ? now : "C";
+  const bool switched = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window, title.c_str());
+  if (switched) std::setlocale(LC_CTYPE, before.c_str());
 }
 
 // The usable part of every display.
@@ -207,7 +207,6 @@ bool WindowBackend::open_window() {
   if (window_ != nullptr) return true;
   // Ctrl+C in the terminal keeps its usual meaning.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  use_utf8_characters();
   // Without its runtime folder Wayland cannot connect, and trying only
   // prints a complaint of its own.
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
@@ -283,7 +282,7 @@ bool WindowBackend::open_window() {
     edits_.load(session_.keys);
     keys_.resume(std::move(session_.keys));
     session_.keys.clear();
-    SDL_SetWindowTitle(window_, (title_ + " (resuming the session)").c_str());
+    set_title(window_, title_ + " (resuming the session)");
   } else {
     update_title(false);
   }
@@ -617,7 +616,7 @@ void WindowBackend::save_screen() {
 // A notice in the title for a few seconds.
 void WindowBackend::show_notice(const std::string& text) {
   if (window_ == nullptr) return;
-  SDL_SetWindowTitle(window_, text.c_str());
+  set_title(window_, text);
   title_restore_at_ms_ = std::max<uint64_t>(SDL_GetTicks64() + save_notice_ms, 1);
 }
 
@@ -644,7 +643,7 @@ void WindowBackend::update_title(bool working) {
   const std::string title = state_title(working);
   if (title == shown_title_) return;
   shown_title_ = title;
-  SDL_SetWindowTitle(window_, title.c_str());
+  set_title(window_, title);
 }
 
 // Ctrl+Z or Ctrl+Y, once every key typed before it is read: the session

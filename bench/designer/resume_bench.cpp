@@ -14,6 +14,7 @@
 #include "backends/sdl/window_backend.h"
 #include "designer/design_state.h"
 #include "designer/designer.h"
+#include "designer/session_summary.h"
 #include "keys/key_script.h"
 #include "screen/headless.h"
 #include "screen/headless_run.h"
@@ -62,6 +63,33 @@ void BM_ResumeSessionInWindow(benchmark::State& state) {
       state.SkipWithError("no window could be opened (no display; try xvfb-run)");
       return;
     }
+  }
+}
+
+// A million edits on the tree, replayed as they are and with each key's
+// step found as the live backends find it (the watch of the designer's
+// record): the cost of undo's bookkeeping on a long session.
+std::vector<ScriptKey> million_edits() {
+  std::vector<ScriptKey> keys;
+  for (int edit = 0; edit < 1000000; ++edit) {
+    keys.push_back({.code = static_cast<uint8_t>("+-*/;'[]"[edit % 8])});
+  }
+  return keys;
+}
+
+void BM_ReplayMillionEdits(benchmark::State& state) {
+  const std::vector<ScriptKey> keys = million_edits();
+  for (auto _ : state) {
+    reset_designer();
+    run_headless_program(designer_main, keys, nullptr);
+  }
+}
+
+void BM_ReplayMillionEditsFindingSteps(benchmark::State& state) {
+  const std::vector<ScriptKey> keys = million_edits();
+  for (auto _ : state) {
+    const SessionSummary summary = summarize_session(keys);
+    benchmark::DoNotOptimize(summary.steps);
   }
 }
 
@@ -116,3 +144,5 @@ void BM_UndoAfterResumeInWindow(benchmark::State& state) {
 BENCHMARK(BM_ReplaySession)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ResumeSessionInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UndoAfterResumeInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReplayMillionEdits)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReplayMillionEditsFindingSteps)->Unit(benchmark::kMillisecond)->Iterations(2);

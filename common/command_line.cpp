@@ -109,8 +109,9 @@ std::string option_form(const ProgramOption& option) {
   std::string form = std::string("--") + option.name;
   if (form == "--help") return "-h, --help";
   if (form == "--version") return "-V, --version";
-  if (option.value_name != nullptr) form += std::string(" ") + option.value_name;
-  return form;
+  if (option.value_name == nullptr) return form;
+  return form + (option.value_optional ? std::string(" [") + option.value_name + "]"
+                                       : std::string(" ") + option.value_name);
 }
 
 const ProgramOption standard_options[] = {
@@ -171,7 +172,17 @@ Argument read_option(CommandLine& line, int code) {
   if (code == 'V') code = version_code;
   if (code == operand_code) return {ArgumentKind::operand, -1, optarg, 0};
   if (code == help_code || code == version_code) return answer(line, code);
-  if (code >= first_option_code) return {ArgumentKind::option, code - first_option_code, optarg, 0};
+  if (code >= first_option_code) {
+    const int index = code - first_option_code;
+    const char* value = optarg;
+    // getopt_long takes an optional value only after '='; one apart is the
+    // next argument, unless that is an option.
+    if (value == nullptr && line.texts->options[static_cast<size_t>(index)].value_optional &&
+        optind < line.argc && line.argv[optind][0] != '-') {
+      value = line.argv[optind++];
+    }
+    return {ArgumentKind::option, index, value, 0};
+  }
   const std::string message = code == ':' ? "option '" + long_name(line, optopt) + "' needs a value"
                                           : bad_option_message(line);
   return {ArgumentKind::stop, -1, nullptr, refuse_command_line(line, message)};
@@ -193,8 +204,10 @@ CommandLine start_command_line(int argc, char** argv, const ProgramTexts& texts)
   line.name = invoked_name(argc, argv, texts);
   for (size_t i = 0; i < texts.options.size(); ++i) {
     const ProgramOption& o = texts.options[i];
-    line.long_options.push_back({o.name, o.value_name != nullptr ? required_argument : no_argument,
-                                 nullptr, first_option_code + static_cast<int>(i)});
+    const int takes = o.value_name == nullptr ? no_argument
+                      : o.value_optional      ? optional_argument
+                                              : required_argument;
+    line.long_options.push_back({o.name, takes, nullptr, first_option_code + static_cast<int>(i)});
   }
   line.long_options.push_back({"help", no_argument, nullptr, help_code});
   line.long_options.push_back({"version", no_argument, nullptr, version_code});

@@ -14,6 +14,9 @@ struct ProgramOption {
   const char* name = nullptr;        // "trace" for --trace
   const char* value_name = nullptr;  // "FILE"; nullptr when the option takes no value
   const char* help = nullptr;        // its line in --help
+  // The value may be left out: "--name", "--name VALUE" or "--name=VALUE",
+  // where a VALUE apart must not start with '-'.
+  bool value_optional = false;
 };
 
 // What a program says about itself.

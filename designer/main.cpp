@@ -1,18 +1,26 @@
 // designer on the window backend.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "backends/sdl/window_backend.h"
 #include "common/command_line.h"
 #include "common/standard_streams.h"
+#include "designer/design_state.h"
 #include "designer/designer.h"
 #include "designer/options.h"
+#include "designer/session_choice.h"
 #include "ifs/design_file_open.h"
 #include "ifs/installed_designs.h"
 #include "sessions/session_file.h"
 
 namespace {
+
+// What the window reads of the designer after each key, for its title and
+// for undo and redo.
+const ProgramWatch designer_watch{design_changed_since_last_look, picture_on_screen,
+                                  design_title_state};
 
 constexpr ProgramTexts designer_texts{
     .name = "designer",
@@ -35,10 +43,15 @@ constexpr ProgramTexts designer_texts{
         "  FILE may be an installed design's name alone: fern, koch, maple-leaf ...\n"
         "  (--list-designs lists them). The file's probabilities are not kept:\n"
         "  Paint weighs the parts by their area.\n"
+        "Window keys: Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo (a step is a key that\n"
+        "changed the design, the selection or the mode; pictures and menu moves go\n"
+        "with the step before them), Alt+Enter full screen, PrintScreen or Ctrl+F5\n"
+        "save the screen. The title says what is selected.\n"
         "Every run keeps its keys in a session file under\n"
-        "$XDG_STATE_HOME/arboria/sessions (the latest 50 are kept): --resume goes on\n"
-        "with the latest, --session FILE with FILE, and replay turns one into a\n"
-        "picture or an IFS file.\n",
+        "$XDG_STATE_HOME/arboria/sessions (the latest 50 are kept, and none in which\n"
+        "no key changed the built-in design): --list-sessions lists them, --resume\n"
+        "goes on with the latest, --resume N with the Nth, --session FILE with FILE,\n"
+        "and replay turns one into a picture or an IFS file.\n",
     .manual = "arboria-designer",
     .options = designer_option_table,
     .takes_operands = true,
@@ -65,6 +78,7 @@ int main(int argc, char** argv) {
     return *status;
   }
   if (options.list_designs) return list_designs();
+  if (options.list_sessions) return print_session_list();
   OpenedFile file;
   if (options.design_file != nullptr) {
     const std::string problem = open_design_file(options.design_file, options.design_name, file);
@@ -72,18 +86,33 @@ int main(int argc, char** argv) {
     for (const std::string& note : file.notes) say(note);
     options.session.design_lines = session_design_lines(file.design_text);
   }
+  if (options.session.mode == SessionRequest::Mode::resume_latest) {
+    if (const auto status = choose_session_to_resume(options.resume_choice, &options.session)) {
+      return *status;
+    }
+  }
+  if (options.session.mode == SessionRequest::Mode::file) {
+    options.window.title_note = std::filesystem::path(options.session.path).filename().string();
+  }
   OpenSession session;
   if (const auto status = open_session(options.session, &session)) return *status;
-  // The session's own design, or, unrecorded, the file's.
+  // The session's own design, or, unrecorded, the file's: every run starts
+  // from it, the first and those that undo and redo start again.
   if (!session.design_text.empty()) {
-    const std::string problem = start_with_session_design(session.design_text, session.path);
+    const std::string problem = open_design_text(session.design_text, session.path, nullptr, file);
     if (!problem.empty()) {
       close_session(session, true);
       return refuse(problem);
     }
-  } else if (options.design_file != nullptr) {
-    start_with(file.opened);
   }
-  install_window_backend(options.window, std::move(session));
-  return designer_main();
+  const bool own_design = !session.design_text.empty() || options.design_file != nullptr;
+  install_window_backend(options.window, std::move(session), designer_watch);
+  for (;;) {
+    if (own_design) start_with(file.opened);
+    try {
+      return designer_main();
+    } catch (const RestartProgram&) {
+      reset_designer();
+    }
+  }
 }

@@ -32,6 +32,11 @@ std::optional<int> read_designer_command_line(int argc, char** argv, const Progr
       if (const auto status = take_window_option(line, argument, &options->window)) return status;
       continue;
     }
+    if (argument.option == list_sessions_option) {
+      if (argc != 2) return refuse_command_line(line, "--list-sessions must be the only argument");
+      options->list_sessions = true;
+      continue;
+    }
     if (session_given)
       return refuse_command_line(line, "give one of --session, --resume and --no-session");
     session_given = true;
@@ -42,6 +47,12 @@ std::optional<int> read_designer_command_line(int argc, char** argv, const Progr
                             : argument.option == resume_option ? SessionRequest::Mode::resume_latest
                                                                : SessionRequest::Mode::none;
     if (argument.option == session_option) options->session.path = argument.value;
+    if (argument.option == resume_option && argument.value != nullptr) {
+      if (argument.value[0] == '\0') {
+        return refuse_command_line(line, "--resume takes a number or a session's file name");
+      }
+      options->resume_choice = argument.value;
+    }
   }
   if (options->design_name != nullptr && options->design_file == nullptr) {
     return refuse_command_line(line, "--name needs a design FILE");

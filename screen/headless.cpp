@@ -31,7 +31,11 @@ class HeadlessBackend final : public Backend {
   }
 
   void before_key_check() override { feeder_.key_check(); }
-  void key_read() override { feeder_.key_read(); }
+  void key_read() override {
+    feeder_.key_read();
+    if (watch_ != nullptr) watch_();
+  }
+  void set_watch(void (*watch)()) { watch_ = watch; }
   int64_t quiet_key_checks() override {
     return keyboard_waiting() ? 0 : feeder_.quiet_key_checks();
   }
@@ -39,6 +43,7 @@ class HeadlessBackend final : public Backend {
 
  private:
   ScriptFeeder feeder_;
+  void (*watch_)() = nullptr;
 };
 
 HeadlessBackend the_headless_backend;
@@ -46,6 +51,8 @@ HeadlessBackend the_headless_backend;
 }  // namespace
 
 Backend& headless_backend() { return the_headless_backend; }
+
+void set_headless_key_watch(void (*watch)()) { the_headless_backend.set_watch(watch); }
 
 void start_headless(std::vector<ScriptKey> keys, bool unseen) {
   static const MemoryScreen fresh{};

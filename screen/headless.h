@@ -23,3 +23,7 @@ void finish_headless();
 
 // The headless backend itself, the one in use until another is installed.
 Backend& headless_backend();
+
+// Called each time the program has read a key of the script, before it acts
+// on it (nullptr: nothing), for what looks at a program key by key.
+void set_headless_key_watch(void (*watch)());

@@ -327,6 +327,18 @@ bool holds_a_key(int folder, const std::string& name, const SessionKind& kind) {
   return !contents.keys.empty() || contents.ended_with_quit || !contents.design_text.empty();
 }
 
+std::optional<int> resume_named(const std::string& name, const SessionKind& kind,
+                                OpenSession* session) {
+  const std::string folder_path = sessions_folder();
+  const std::string path = folder_path + "/" + name;
+  if (folder_path.empty() || name.find('/') != std::string::npos) {
+    return refuse("cannot resume " + name + ": no session of the sessions folder");
+  }
+  const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return refuse("cannot resume " + path + ": " + std::strerror(errno));
+  return continue_session(fd, path, kind, session);
+}
+
 std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder =
@@ -351,6 +363,26 @@ std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) 
   return continue_session(fd, path, kind, session);
 }
 
+// The file itself when path is a link to it, so that the link stays.
+std::string real_path(const std::string& path) {
+  char resolved[PATH_MAX] = {};
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int fail_with(int new_fd, const std::string& temporary) {
+  const int reason = errno;
+  close(new_fd);
+  unlink(temporary.c_str());
+  errno = reason;
+  return -1;
+}
+
 }  // namespace
 
 std::string sessions_folder() {
@@ -360,6 +392,7 @@ std::string sessions_folder() {
 
 std::optional<int> open_session(const SessionRequest& request, OpenSession* session) {
   *session = OpenSession{};
+  session->kind = request.kind;
   switch (request.mode) {
     case SessionRequest::Mode::none:
       return std::nullopt;
@@ -368,6 +401,8 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
       return std::nullopt;
     case SessionRequest::Mode::resume_latest:
       return resume_latest(request.kind, session);
+    case SessionRequest::Mode::resume_named:
+      return resume_named(request.path, request.kind, session);
     case SessionRequest::Mode::file: {
       bool created = false;
       int fd = open(request.path.c_str(), O_RDWR | O_CLOEXEC);
@@ -413,6 +448,84 @@ bool record_session_line(OpenSession& session, const std::string& line) {
     session.prune_pending = false;
     prune_sessions_beside(session.path);
   }
+  return true;
+}
+
+int replace_session_file(int fd, const std::string& path, const std::string& text) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return -1;
+  const std::string target = real_path(path);
+  std::string temporary = target + ".XXXXXX";
+  const int new_fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (new_fd < 0) return -1;
+  if (fchmod(new_fd, status.st_mode & 07777) != 0 || flock(new_fd, LOCK_EX | LOCK_NB) != 0 ||
+      !write_all(new_fd, text) || fsync(new_fd) != 0) {
+    return fail_with(new_fd, temporary);
+  }
+  const int flags = fcntl(new_fd, F_GETFL);
+  if (flags < 0 || fcntl(new_fd, F_SETFL, flags | O_APPEND) != 0 ||
+      rename(temporary.c_str(), target.c_str()) != 0) {
+    return fail_with(new_fd, temporary);
+  }
+  // The new name on the disk too; a folder that cannot be flushed only
+  // makes the rename less sure to outlive a crash.
+  const int folder = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  close(fd);
+  return new_fd;
+}
+
+std::vector<StoredSession> stored_sessions(const SessionKind& kind) {
+  std::vector<StoredSession> sessions;
+  const std::string folder_path = sessions_folder();
+  const int folder =
+      folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return sessions;
+  for (const SessionEntry& entry : list_sessions(folder)) {
+    StoredSession stored;
+    stored.name = entry.name;
+    stored.changed = entry.changed.tv_sec;
+    const int fd =
+        openat(folder, entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    if (fd < 0 || !read_all(fd, text)) {
+      stored.problem = errno == EFBIG ? "larger than 64 MiB" : std::strerror(errno);
+    } else {
+      stored.in_use = flock(fd, LOCK_SH | LOCK_NB) != 0;
+      SessionText contents;
+      std::string error;
+      if (read_session_text(text, kind, contents, error)) {
+        stored.keys = std::move(contents.keys);
+        stored.design_text = std::move(contents.design_text);
+      } else {
+        stored.problem = error;
+      }
+    }
+    if (fd >= 0) close(fd);
+    sessions.push_back(std::move(stored));
+  }
+  close(folder);
+  return sessions;
+}
+
+bool replace_session_keys(OpenSession& session, const std::string& keys_text) {
+  if (session.fd < 0) return true;  // nothing is recorded
+  const std::string text = std::string(session.kind.header) + "\n" +
+                           session_design_lines(session.design_text) + keys_text;
+  if (static_cast<int64_t>(text.size()) > session_size_limit - quit_line_room) {
+    say("cannot rewrite " + session.path + ": it would pass 64 MiB, the most it can hold");
+    return false;
+  }
+  const int fd = replace_session_file(session.fd, session.path, text);
+  if (fd < 0) {
+    say("cannot rewrite " + session.path + ": " + std::strerror(errno));
+    return false;
+  }
+  session.fd = fd;
+  session.length = static_cast<int64_t>(text.size());
   return true;
 }
 

@@ -2,8 +2,9 @@
 // the browser's storage so that a reload goes on with the design, offered
 // for download, and replaced by a file the visitor opens: a session file,
 // or an IFS design file (or a design of the gallery) that a new session
-// starts from. The designer
-// itself checks every text (backends/web/web_session.cpp).
+// starts from. A design left for a new one is kept in a list of designs, if
+// it holds a step (a key that changed it). The designer itself checks every
+// text (backends/web/web_session.cpp).
 import { button, download, timeStamp } from './page_run.js';
 
 const storageNames = {
@@ -11,10 +12,12 @@ const storageNames = {
   opened: 'arboria.designer.opened-file',  // { name, text }: checked at the next start
   design: 'arboria.designer.opened-design',  // { name, text } of an IFS file, the same
   setAside: 'arboria.designer.session-set-aside',
+  designs: 'arboria.designer.kept-designs',  // [{ name, text }], newest first
 };
+const keptDesignsAtMost = 20;
 const which = { kept: 0, opened: 1, design: 2, designName: 3 };  // as backends/web/web_page.h has them
 const largestFileBytes = 2 * 1024 * 1024;  // well inside what browsers keep for a page
-const session = { text: null, kept: true };
+const session = { text: null, kept: true, hasStep: false };
 let say = () => {};  // tells the visitor of a problem
 
 function stored(name) {
@@ -95,10 +98,79 @@ export const sessionPage = {
   },
 };
 
+// The designer says after each key whether the session holds a step.
+export function noteStep(hasStep) {
+  session.hasStep = hasStep;
+}
+
+function keptDesigns() {
+  try {
+    const designs = JSON.parse(stored(storageNames.designs));
+    return Array.isArray(designs) ? designs.filter((d) => d && typeof d.text === 'string') : [];
+  } catch (e) {
+    return [];
+  }
+}
+
+// The design on the page goes into the list, unless no key changed it.
+function keepCurrentDesign(designs) {
+  if (!session.hasStep || session.text === null) return designs;
+  return [{ name: `session-${timeStamp()}`, text: session.text }, ...designs].slice(0, keptDesignsAtMost);
+}
+
+function keyCount(text) {
+  return text.split('\n').filter((line) => line !== '' && !line.startsWith('#')).length;
+}
+
 export function newDesign() {
-  if (!confirm('Start a new design? This one goes, unless you download its session first.')) return;
+  const note = session.hasStep ? 'This one stays in the list of kept designs.'
+                               : 'No key changed this one, so it is not kept.';
+  if (!confirm(`Start a new design? ${note}`)) return;
+  store(storageNames.designs, JSON.stringify(keepCurrentDesign(keptDesigns())));
   store(storageNames.kept, null);
   location.reload();
+}
+
+// Goes on with the index-th kept design; the one on the page takes its place in the list.
+function goOnWith(index) {
+  const designs = keptDesigns();
+  const [chosen] = designs.splice(index, 1);
+  if (!chosen) return;
+  store(storageNames.designs, JSON.stringify(keepCurrentDesign(designs)));
+  store(storageNames.kept, chosen.text);
+  location.reload();
+}
+
+function removeKept(index) {
+  const designs = keptDesigns();
+  designs.splice(index, 1);
+  store(storageNames.designs, JSON.stringify(designs));
+  showKeptDesigns();
+}
+
+function showKeptDesigns() {
+  const list = document.getElementById('kept-designs');
+  if (!list) return;
+  list.replaceChildren();
+  keptDesigns().forEach((design, i) => {
+    const item = document.createElement('li');
+    item.append(`${design.name}, ${keyCount(design.text)} keys `);
+    for (const [text, action] of [
+      ['Go on', () => goOnWith(i)],
+      ['Download', () => download(new Blob([design.text], { type: 'text/plain' }), `${design.name}.keys`)],
+      ['Remove', () => removeKept(i)]]) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = text;
+      b.addEventListener('click', () => {
+        b.blur();
+        action();
+      });
+      item.append(b, ' ');
+    }
+    list.append(item);
+  });
+  list.hidden = list.childElementCount === 0;
 }
 
 function downloadSession() {
@@ -162,6 +234,7 @@ export function startSessionControls(tell) {
       chooser.value = '';
     });
   }
+  showKeptDesigns();
   document.addEventListener('dragover', (event) => event.preventDefault());
   document.addEventListener('drop', (event) => {
     event.preventDefault();

@@ -4,7 +4,7 @@
 // own code runs in PROGRAM.js and asks for these through Module.page.
 import { browserKeepsKey, pageKey } from './page_keys.js';
 import { button, download, resume, setState, showEnd, startProgram, timeStamp } from './page_run.js';
-import { newDesign, sessionPage, startSessionControls, takeGalleryDesign } from './page_session.js';
+import { newDesign, noteStep, sessionPage, startSessionControls, takeGalleryDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
 const program = document.body.dataset.program;
@@ -12,6 +12,8 @@ const keepsSession = document.body.dataset.session === 'kept';
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
 const statusLine = document.getElementById('status');
+const stateLine = document.getElementById('state');
+const pageTitle = document.title;
 const screenWidth = 640;
 const screenHeight = 480;
 
@@ -22,6 +24,7 @@ const screenHeight = 480;
 // canvas changed.
 const run = {
   state: 'loading', waits: 0, firstWaitMs: 0, lastWorkMs: 0, shows: 0, resuming: false,
+  stateLine: '',
   exitStatus: null, output: '',
 };
 let workStartMs = 0;
@@ -118,6 +121,14 @@ function write(fd, bytes) {
   run.output += decoder.decode(bytes.filter((b) => b !== 7), { stream: true });
 }
 
+// What the designer's record says after each key, as the desktop's title has it.
+function showState(text, hasStep) {
+  run.stateLine = `${pageTitle} \u2014 ${text}`;
+  if (stateLine) stateLine.textContent = run.stateLine;
+  document.title = run.stateLine;
+  noteStep(hasStep);
+}
+
 function resuming(on) {
   run.resuming = on;
   if (statusLine.classList.contains('problem')) return;  // that stays to be read
@@ -161,6 +172,7 @@ fitScreen();
     savePicture,
     write,
     resuming,
+    state: showState,
     ...sessionPage,
   },
   onExit: (status) => ended(status),

@@ -49,4 +49,8 @@ void web_page_session_keep(const char* text);
 void web_page_session_append(const char* line);
 // The session's keys are being typed again (resuming) or are all typed.
 void web_page_resuming(int32_t resuming);
+// What the program's record says after a key ("part 2 of 4", "drawing…"),
+// for the line under the canvas, and whether the session holds a step (a
+// key that changed the design): one without is not kept.
+void web_page_state(const char* state, int32_t has_step);
 }

@@ -30,17 +30,18 @@ std::string start_session_design(const SessionText& session, DesignStarter start
 
 }  // namespace
 
-std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter start_design) {
+std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter start_design,
+                                         std::string* design_text) {
+  design_text->clear();
   std::string error;
   if (const std::optional<std::string> design = page_session_text(page_design_opened)) {
     const std::string name = page_session_text(page_design_name).value_or("the design file");
-    std::string design_text;
-    error = start_design != nullptr ? start_design(*design, name, &design_text)
+    error = start_design != nullptr ? start_design(*design, name, design_text)
                                     : "this program opens no design";
     if (error.empty()) {
       web_page_session_done(page_design_opened, nullptr);
       web_page_session_keep(
-          (std::string(kind.header) + "\n" + session_design_lines(design_text)).c_str());
+          (std::string(kind.header) + "\n" + session_design_lines(*design_text)).c_str());
       return {};
     }
     web_page_session_done(page_design_opened, error.c_str());  // the kept one goes on
@@ -51,6 +52,7 @@ std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter 
         (error = start_session_design(session, start_design)).empty()) {
       web_page_session_done(page_session_opened, nullptr);
       web_page_session_keep(opened->substr(0, session.kept_length).c_str());
+      *design_text = std::move(session.design_text);
       return std::move(session.keys);
     }
     web_page_session_done(page_session_opened, error.c_str());  // the kept one goes on
@@ -61,6 +63,7 @@ std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter 
       (error = start_session_design(session, start_design)).empty()) {
     // Less the key that quit, if the session ended so.
     web_page_session_keep(kept.substr(0, session.kept_length).c_str());
+    *design_text = std::move(session.design_text);
     return std::move(session.keys);
   }
   if (!kept.empty()) web_page_session_done(page_session_kept, error.c_str());

@@ -20,8 +20,10 @@ using DesignStarter = std::string (*)(std::string_view text, std::string_view na
 // good one, else the kept session. What is wrong with any of them the page
 // says; a bad file changes nothing, and a kept session that cannot be read
 // is put aside for a new one. A session's own design is started with
-// start_design. Returns the keys to type first.
-std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter start_design);
+// start_design, and its text left in *design_text ("" for none). Returns
+// the keys to type first.
+std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter start_design,
+                                         std::string* design_text);
 
 // Adds one line ("<Esc>\n") to the kept session.
 void record_web_session_line(const std::string& line);

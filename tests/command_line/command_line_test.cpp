@@ -15,6 +15,7 @@ constexpr ProgramOption options[] = {
     {"session", "FILE", "record the session into FILE"},
     {"mute", nullptr, "no sound"},
     {"scale", "N", "window scale"},
+    {"resume", "N", "go on with session N, or the latest", true},
 };
 
 const ProgramTexts texts{
@@ -71,6 +72,10 @@ TEST(CommandLine, ReadsOptionsAndOperandsInTheirOrder) {
       {{"demo", "--sc=2", "--bogus"}, "option 2 2; stop 2: demo: unknown option '--bogus'"},
       {{"demo", "--mute", "--help"},
        "option 1; stop 2: demo: option '--help' must be the only argument"},
+      {{"demo", "--resume"}, "option 3; end"},  // a value that may be left out
+      {{"demo", "--resume", "2", "x"}, "option 3 2; operand x; end"},
+      {{"demo", "--resume", "--mute"}, "option 3; option 1; end"},
+      {{"demo", "--resume=-1", "-"}, "option 3 -1; operand -; end"},
       {{}, "end"},
   };
   for (const Case& c : cases) {
@@ -99,6 +104,7 @@ TEST(CommandLine, HelpListsTheOptionsInAColumn) {
             "  --session FILE  record the session into FILE\n"
             "  --mute          no sound\n"
             "  --scale N       window scale\n"
+            "  --resume [N]    go on with session N, or the latest\n"
             "  -h, --help      show this help and exit\n"
             "  -V, --version   show the version and exit\n"
             "\n"

@@ -25,7 +25,8 @@ struct Program {
 constexpr char designer_usage[] =
     "usage: designer [FILE.ifs [--name NAME]] [--keys-by-position]\n"
     "                [--scale whole|sharp] [--mute]\n"
-    "                [--session FILE | --resume | --no-session]\n"
+    "                [--session FILE | --resume [N|FILE] | --no-session]\n"
+    "       designer --list-sessions\n"
     "       designer --list-designs\n"
     "       designer -h | --help | -V | --version\n";
 

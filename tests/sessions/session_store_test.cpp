@@ -501,3 +501,66 @@ TEST_F(WindowSessionTest, FolderLinkIsNotFollowedAndSaysSo) {
                       ": it is a symbolic link, and links are not followed\n");
   EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
 }
+
+// What --list-sessions reads: every session file newest first, each with its
+// keys or why it cannot be resumed, and whether a designer records into it;
+// a named one resumes; the keys left after an undo replace the file's.
+TEST_F(WindowSessionTest, StoredSessionsListedResumedRewritten) {
+  const fs::path sessions = folder / "arboria/sessions";
+  fs::create_directories(sessions);
+  fs::permissions(sessions, fs::perms::owner_all);
+  const auto put = [&](const char* name, const std::string& text, int hours_ago) {
+    write_file(sessions / name, text);
+    fs::last_write_time(sessions / name,
+                        fs::file_time_type::clock::now() - std::chrono::hours(hours_ago));
+  };
+  put("session-20261220-100000.keys", header + "*\n<Tab>\n", 3);
+  put("session-20261220-110000.keys", header + "<Nokey>\n", 2);
+  put("session-20261220-120000.keys", header + "d\n<Esc>\n# quit\n", 1);
+  write_file(sessions / "notes.keys", header);  // not a name a session gets
+  OpenSession held;
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::resume_named,
+                  .path = "session-20261220-100000.keys",
+                  .kind = designer_sessions},
+                 &held),
+            std::nullopt)
+      << said;
+  EXPECT_EQ(keys_of(held), "*<Tab>");
+
+  const std::vector<StoredSession> stored = stored_sessions(designer_sessions);
+  const auto script = [](const std::vector<ScriptKey>& keys) {
+    std::string text;
+    for (const ScriptKey& key : keys) text += script_text(key);
+    return text;
+  };
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].name, "session-20261220-120000.keys");
+  EXPECT_EQ(stored[0].problem, "");
+  EXPECT_EQ(script(stored[0].keys), "d");  // the key that quit goes
+  EXPECT_FALSE(stored[0].in_use);
+  EXPECT_EQ(stored[1].problem, "line 2: unknown key <Nokey>");
+  EXPECT_TRUE(stored[2].in_use);
+  EXPECT_EQ(script(stored[2].keys), "*<Tab>");
+  EXPECT_LT(stored[1].changed, stored[0].changed);
+
+  // Undo leaves one key: the file holds it, still locked, and recording goes on.
+  ASSERT_TRUE(replace_session_keys(held, "*\n"));
+  EXPECT_EQ(file_text(sessions / "session-20261220-100000.keys"), header + "*\n");
+  OpenSession meanwhile;
+  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_named,
+                  .path = "session-20261220-100000.keys",
+                  .kind = designer_sessions},
+                 &meanwhile),
+            2);
+  EXPECT_NE(said.find("another designer is recording into it"), std::string::npos) << said;
+  ASSERT_TRUE(record_session_line(held, "/\n"));
+  EXPECT_EQ(file_text(sessions / "session-20261220-100000.keys"), header + "*\n/\n");
+  close_session(held, true);
+
+  OpenSession missing;
+  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_named,
+                  .path = "../elsewhere.keys",
+                  .kind = designer_sessions},
+                 &missing),
+            2);
+}

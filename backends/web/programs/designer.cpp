@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "backends/web/web_backend.h"
+#include "designer/design_state.h"
 #include "designer/session_kind.h"
 #include "ifs/design_file_open.h"
 
@@ -24,6 +25,16 @@ std::string start_with_page_design(std::string_view text, std::string_view name,
 }  // namespace
 
 int main() {
-  install_web_backend(designer_sessions, start_with_page_design);
-  return designer_main();
+  install_web_backend(designer_sessions, start_with_page_design,
+                      {design_changed_since_last_look, picture_on_screen, design_title_state});
+  // Undo and redo run the program again from its start, on the keys left,
+  // and from the session's own design.
+  for (;;) {
+    try {
+      return designer_main();
+    } catch (const RestartProgram&) {
+      reset_designer();
+      start_web_design_again();
+    }
+  }
 }

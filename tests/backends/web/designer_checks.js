@@ -142,7 +142,8 @@ async function openDesignFile(run, page, file) {
 }
 
 // Open design... with the fern: the canvas is replay's, a key on it too, and
-// the kept session holds the fern, so that replay of it alone gives the same.
+// the kept session holds the fern, so that replay of it alone gives the same;
+// an undo starts again from the fern.
 async function opensDesignFiles(run) {
   const page = await run.browser.newPage();
   await openNewDesign(page, run.site);
@@ -169,6 +170,13 @@ async function opensDesignFiles(run) {
     throw new Error(`the page says "${status}" of a design with 23 maps`);
   }
   samePicture(await canvasRgb(page), drawn, 'after a refused design');
+  // Ctrl+Z runs the designer again from the fern: the Tab goes, with the Draw after it.
+  await pressAndWait(page, key('KeyZ', 'Control'));
+  samePicture(await canvasRgb(page), replayOfDesign(run, fern, ''), 'the fern after an undo');
+  const undone = await keptSession(page);
+  if (undone !== kept.slice(0, kept.length - '<Tab>\nD\n'.length)) {
+    throw new Error(`after an undo the kept session is\n${undone}`);
+  }
   await page.close();
 }
 
@@ -190,6 +198,57 @@ async function galleryOpensDesigns(run) {
   await page.close();
 }
 
+const stateLine = (page) => page.evaluate(() => window.arboria.stateLine);
+
+async function expectState(page, expected, what) {
+  const line = await stateLine(page);
+  if (line !== `Arboria designer \u2014 ${expected}`) throw new Error(`${what}: the line says "${line}"`);
+}
+
+async function expectKept(page, keys, what) {
+  const kept = await keptSession(page);
+  const expected = [sessionHeader, ...keys, ''].join('\n');
+  if (kept !== expected) throw new Error(`${what}: the kept session is\n${kept}\nnot\n${expected}`);
+}
+
+// Ctrl+Z twice: the canvas shows what replay makes of the keys left, which
+// the kept session holds; Ctrl+Y and Ctrl+Shift+Z give them back. The line
+// under the canvas says what is selected all along, and a design left for a
+// new one stays in the list of kept designs.
+async function undoAndRedo(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  await expectState(page, 'whole design, 3 parts', 'at the start');
+  for (const k of [key('Tab'), key('Digit8', 'Shift'), key('KeyD', 'Shift'), key('KeyX'),
+                   key('Backquote'), key('ArrowRight')]) {
+    await pressAndWait(page, k);
+  }
+  await expectState(page, 'point mode, vertex 1 of 4', 'after the keys');
+  await pressAndWait(page, key('KeyZ', 'Control'));
+  await pressAndWait(page, key('KeyZ', 'Control'));
+  await expectKept(page, ['<Tab>', '*', 'D', 'x'], 'after two undos');
+  samePicture(await canvasRgb(page), replayPicture(run, 'designer', '<Tab>*Dx'), 'after two undos');
+  await expectState(page, 'part 1 of 3', 'after two undos');
+  await pressAndWait(page, key('KeyY', 'Control'));
+  await pressAndWait(page, key('KeyZ', 'Control', 'Shift'));
+  await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'after two redos');
+  samePicture(await canvasRgb(page), replayPicture(run, 'designer', '<Tab>*Dx`<Right>'),
+              'after two redos');
+  await pressAndWait(page, key('KeyY', 'Control'));  // nothing to redo: a beep
+  await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'after a redo too many');
+
+  page.on('dialog', (dialog) => dialog.accept());
+  await Promise.all([page.waitForNavigation(), page.click('#new-design')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  await expectState(page, 'whole design, 3 parts', 'a new design');
+  const listed = await page.$$eval('#kept-designs li', (items) => items.map((i) => i.textContent));
+  if (listed.length !== 1 || !/, 6 keys /.test(listed[0])) throw new Error(`kept designs: ${listed}`);
+  await Promise.all([page.waitForNavigation(), page.click('#kept-designs li button')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'going on with the kept design');
+  await page.close();
+}
+
 module.exports = [
   ['designer.html shows what replay shows for the same keys, and again after a reload', screensAreReplays],
   ["keys on designer.html give the desktop window's codes", keysAreTheDesktops],
@@ -198,4 +257,5 @@ module.exports = [
   ['designer.html opens design files as replay --design does, and keeps them in the session',
    opensDesignFiles],
   ["the index's gallery opens each design in designer.html", galleryOpensDesigns],
+  ['Ctrl+Z and Ctrl+Y on designer.html leave what replay of the kept session shows', undoAndRedo],
 ];

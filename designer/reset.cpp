@@ -1,10 +1,10 @@
 // designer's globals put back to their start values.
-#include "tests/support/reset_designer.h"
-
 #include <cstring>
 
 #include "common/rand.h"
 #include "designer/design.h"
+#include "designer/design_state.h"
+#include "designer/designer.h"
 #include "designer/outline.h"
 #include "designer/program.h"
 
@@ -19,4 +19,5 @@ void reset_designer() {
   for (ScreenPoint& p : marker_lines) p = ScreenPoint{};
   marker_color = 0;
   common::srand(1);  // the generator's state at program start
+  forget_design_look();
 }

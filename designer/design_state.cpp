@@ -1,0 +1,65 @@
+// The design record read from outside the key loop.
+#include "designer/design_state.h"
+
+#include <cstring>
+
+#include "designer/program.h"
+#include "screen/memory_screen.h"
+
+namespace {
+
+bool same_bits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+template <typename T>
+bool same_bits(const T& a, const T& b) {
+  return same_bits(&a, &b, sizeof(T));
+}
+
+Design last_look;
+bool looked = false;
+
+std::string count_of(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+// Field by field: the record has padding between its fields, which a
+// comparison of the whole record would read.
+bool designs_differ(const Design& a, const Design& b) {
+  return !(same_bits(a.parts, b.parts) && a.part_count == b.part_count &&
+           same_bits(a.matrices, b.matrices) && same_bits(a.base_inverse, b.base_inverse) &&
+           same_bits(a.points, b.points) && a.point_count == b.point_count &&
+           same_bits(a.colors, b.colors) && a.level_count == b.level_count &&
+           a.current_part == b.current_part && a.current_point == b.current_point &&
+           a.point_mode == b.point_mode && a.move_step == b.move_step &&
+           a.marker_size == b.marker_size && same_bits(a.size_step, b.size_step) &&
+           same_bits(a.spin_step, b.spin_step) && same_bits(a.aspect, b.aspect));
+}
+
+bool design_changed_since_last_look() {
+  const bool changed = !looked || designs_differ(last_look, design);
+  if (changed) last_look = design;
+  looked = true;
+  return changed;
+}
+
+void forget_design_look() { looked = false; }
+
+bool picture_on_screen() {
+  return memory_screen.graphics &&
+         memory_screen.clip_x2 > video_config.x_pixels - panel_columns * cell_width - 1;
+}
+
+std::string selection_text(const Design& d) {
+  if (d.point_mode != 0) {
+    return "point mode, vertex " + std::to_string(d.current_point + 1) + " of " +
+           std::to_string(d.point_count);
+  }
+  if (d.current_part == 0) return "whole design, " + count_of(d.part_count, "part", "parts");
+  return "part " + std::to_string(d.current_part) + " of " + std::to_string(d.part_count);
+}
+
+std::string design_title_state(bool drawing) {
+  return drawing ? "drawing\u2026" : selection_text(design);
+}

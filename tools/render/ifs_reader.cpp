@@ -445,8 +445,27 @@ class IfsReader {
       }
     } else if (key == "colors") {
       return read_colors(words, look);
+    } else if (key == "points") {
+      return read_points(words, look);
     }
-    return true;  // other keys, such as the seed polygon's points, are not needed here
+    return true;  // other keys are not needed here
+  }
+
+  bool read_points(const CommentWords& words, DesignerLook& look) {
+    const size_t numbers = words.count - 2;
+    if (numbers == 0 || numbers % 2 != 0 || numbers > 2 * designer_max_points) {
+      return fail(line_number_, "'; arboria points' takes 1 to " +
+                                    std::to_string(designer_max_points) +
+                                    " points of two numbers, not " + std::to_string(numbers) +
+                                    (numbers == 1 ? " number" : " numbers"));
+    }
+    std::vector<Number> values;
+    if (!read_values(words, numbers, values)) return false;
+    look.points.clear();
+    for (size_t i = 0; i < numbers; i += 2) {
+      look.points.push_back({values[i].single, values[i + 1].single});
+    }
+    return true;
   }
 
   bool read_colors(const CommentWords& words, DesignerLook& look) {

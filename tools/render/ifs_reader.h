@@ -29,7 +29,11 @@ struct DesignerLook {
   std::array<std::array<uint8_t, 3>, designer_palette_size> palette = {};  // 6-bit components
   // colors[i] belongs to map i (part i + 1): its palette index at each level.
   std::vector<std::array<int16_t, designer_color_levels>> colors;
+  // The seed polygon whose copies Draw shows; empty when the file gives none.
+  std::vector<std::array<float, 2>> points;
 };
+
+constexpr size_t designer_max_points = 19;
 
 struct IfsDesign {
   std::string name;

@@ -1,6 +1,6 @@
-// render FILE [--name NAME] [--size WxH] [--points N] [--method density|paint] [--seed S]
-//        [--threads T] [--output FILE] [--faithful]
-// Renders one design of an IFS file as a PNG picture: a tool beside replay.
+// render FILE [--name NAME] [--size WxH] [--points N] [--method density|paint|draw|both]
+//        [--seed S] [--threads T] [--output FILE] [--faithful] and the look's options
+// Renders one design of an IFS file as a picture: a tool beside replay.
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -15,11 +16,14 @@
 
 #include "common/standard_streams.h"
 #include "screen/png_writer.h"
+#include "tools/render/cairo_output.h"
 #include "tools/render/chaos_game.h"
 #include "tools/render/density_engine.h"
+#include "tools/render/density_smooth.h"
 #include "tools/render/design_file.h"
 #include "tools/render/faithful.h"
 #include "tools/render/ifs_reader.h"
+#include "tools/render/outline_art.h"
 #include "tools/render/output_file.h"
 #include "tools/render/paint_method.h"
 #include "tools/render/picture_png.h"
@@ -89,8 +93,17 @@ struct Plan {
   Settings settings;
   ChaosMaps chaos;
   View view;
-  DensityJob job;  // for the density method
+  DensityJob job;        // for the density method
+  OutlinePlan outlines;  // for draw
+  PictureFormat format = PictureFormat::png;
 };
+
+bool transparent(const Settings& s) { return s.background == Background::transparent; }
+
+ToneLook tone_look(const Settings& s) {
+  return {s.gamma, s.brightness, background_color(s.background.value_or(Background::black)),
+          transparent(s)};
+}
 
 // The maps as the engine takes them: in grid pixels, each with its place on the ramp.
 std::string density_job(const IfsDesign& design, Plan& plan) {
@@ -128,27 +141,45 @@ std::string density_job(const IfsDesign& design, Plan& plan) {
 PngWrite write_picture(OutputFile& output, const Settings& s, ProgressBar& progress,
                        const std::function<void(uint32_t y, uint8_t* row)>& fill) {
   progress.start_stage("writing", s.height);
-  RowBands bands(s.width, s.height, s.threads, fill);
+  const bool alpha = transparent(s);
+  RowBands bands(s.width, s.height, s.threads, fill, alpha ? 4 : 3);
   return write_rgb_png(
       output.file, s.width, s.height, [&](uint32_t y) { return bands.row(y); }, stop_requested,
-      [&](uint32_t rows) { progress.update(rows); });
+      [&](uint32_t rows) { progress.update(rows); }, alpha);
+}
+
+// The density grid's picture, row by row; false when stopped.
+bool density_picture(const IfsDesign& design, Plan& plan, ProgressBar& progress,
+                     const std::function<void(const ToneMap& tone)>& use) {
+  progress.start_stage("drawing", plan.settings.points);
+  plan.job.progress = [&](uint64_t done) { progress.update(done); };
+  DensityGrid grid;
+  if (!run_density(plan.job, grid)) return false;
+  ToneMap tone = make_tone_map(grid, plan.settings.factor, density_ramp(design, plan.settings),
+                               tone_look(plan.settings));
+  SmoothedDensity smoothed;
+  if (plan.settings.smooth) {
+    smoothed = smooth_density(grid, plan.settings.factor, plan.settings.threads);
+    tone.smoothed = &smoothed;
+  }
+  use(tone);
+  return true;
 }
 
 PngWrite render_density(const IfsDesign& design, Plan& plan, OutputFile& output,
                         ProgressBar& progress) {
-  progress.start_stage("drawing", plan.settings.points);
-  plan.job.progress = [&](uint64_t done) { progress.update(done); };
-  DensityGrid grid;
-  if (!run_density(plan.job, grid)) return PngWrite::stopped;
-  const ToneMap tone = make_tone_map(grid, plan.settings.factor, design_ramp(design));
-  return write_picture(output, plan.settings, progress,
-                       [&](uint32_t y, uint8_t* row) { tone_row(tone, y, row); });
+  PngWrite result = PngWrite::stopped;
+  density_picture(design, plan, progress, [&](const ToneMap& tone) {
+    result = write_picture(output, plan.settings, progress,
+                           [&](uint32_t y, uint8_t* row) { tone_row(tone, y, row); });
+  });
+  return result;
 }
 
 PngWrite render_paint(const IfsDesign& design, const Plan& plan, OutputFile& output,
                       ProgressBar& progress) {
   const Settings& s = plan.settings;
-  const PaintColors colors = paint_colors(design);
+  const PaintColors colors = paint_colors(design, s);
   PaintJob job{&plan.chaos,     &colors,
                plan.view,       s.width,
                s.height,        s.points,
@@ -157,12 +188,73 @@ PngWrite render_paint(const IfsDesign& design, const Plan& plan, OutputFile& out
   progress.start_stage("drawing", s.points);
   std::vector<uint64_t> pixels;
   if (!run_paint(job, pixels)) return PngWrite::stopped;
+  const bool alpha = transparent(s);
+  const size_t pixel_bytes = alpha ? 4 : 3;
   return write_picture(output, s, progress, [&](uint32_t y, uint8_t* row) {
     const uint64_t* line = pixels.data() + size_t{y} * s.width;
     for (uint32_t x = 0; x < s.width; ++x) {
-      std::memcpy(row + size_t{x} * 3, painted_color(colors, line[x]).data(), 3);
+      uint8_t* out = row + size_t{x} * pixel_bytes;
+      std::memcpy(out, painted_color(colors, line[x]).data(), 3);
+      if (alpha) out[3] = line[x] == 0 ? 0 : 255;
     }
   });
+}
+
+void fill_background(cairo_t* cr, const Settings& s) {
+  if (transparent(s)) return;
+  const Rgb ground = background_color(s.background.value_or(Background::black));
+  cairo_set_source_rgb(cr, ground[0] / 255.0, ground[1] / 255.0, ground[2] / 255.0);
+  cairo_paint(cr);
+}
+
+// Draw and both: the outlines on a picture surface (over the density for
+// both), or in a vector document.
+PngWrite render_outlines(const IfsDesign& design, Plan& plan, OutputFile& output,
+                         ProgressBar& progress) {
+  const Settings& s = plan.settings;
+  const auto draw = [&](cairo_t* cr) {
+    return draw_outlines(cr, design, plan.outlines, plan.view, stop_requested);
+  };
+  if (plan.format != PictureFormat::png) {
+    return write_vector(output.file, plan.format, s.width, s.height, [&](cairo_t* cr) {
+      fill_background(cr, s);
+      return draw(cr);
+    });
+  }
+  const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(s.width),
+                                 static_cast<int>(s.height)),
+      cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
+  if (s.method == RenderMethod::both) {
+    const bool drawn = density_picture(design, plan, progress, [&](const ToneMap& tone) {
+      unsigned char* data = cairo_image_surface_get_data(surface.get());
+      const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface.get()));
+      const bool alpha = transparent(s);
+      RowBands bands(
+          s.width, s.height, s.threads,
+          [&](uint32_t y, uint8_t* row) {
+            tone_row(tone, y, row);
+            auto* pixels = reinterpret_cast<uint32_t*>(data + stride * y);
+            for (uint32_t x = 0; x < s.width; ++x) {
+              const uint8_t* p = row + size_t{x} * (alpha ? 4 : 3);
+              const uint32_t a = alpha ? p[3] : 255;
+              const auto times = [a](uint8_t v) { return (uint32_t{v} * a + 127) / 255; };
+              pixels[x] = a << 24 | times(p[0]) << 16 | times(p[1]) << 8 | times(p[2]);
+            }
+          },
+          alpha ? 4 : 3);
+      for (uint32_t y = 0; y < s.height; ++y) bands.row(y);
+      cairo_surface_mark_dirty(surface.get());
+    });
+    if (!drawn) return PngWrite::stopped;
+  }
+  const std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
+  if (s.method == RenderMethod::draw) fill_background(cr.get(), s);
+  if (!draw(cr.get())) return PngWrite::stopped;
+  progress.start_stage("writing", s.height);
+  return write_surface_png(output.file, surface.get(), transparent(s), stop_requested,
+                           [&](uint32_t rows) { progress.update(rows); });
 }
 
 PngWrite render_faithfully(const IfsDesign& design, OutputFile& output) {
@@ -181,8 +273,10 @@ int render(const CommandLine& line, const IfsDesign& design, const RenderRequest
       result = render_faithfully(design, output);
     } else if (plan.settings.method == RenderMethod::density) {
       result = render_density(design, plan, output, progress);
-    } else {
+    } else if (plan.settings.method == RenderMethod::paint) {
       result = render_paint(design, plan, output, progress);
+    } else {
+      result = render_outlines(design, plan, output, progress);
     }
   } catch (const std::bad_alloc&) {
     progress.finish();
@@ -215,15 +309,60 @@ int render(const CommandLine& line, const IfsDesign& design, const RenderRequest
   return 0;
 }
 
+// The outlines' seed, maps and style; the points a fit takes in beside the attractor.
+std::string outline_plan(const IfsDesign& design, Plan& plan, std::vector<PlanePoint>& shown) {
+  const Settings& s = plan.settings;
+  const std::optional<Bounds> box = attractor_bounds(plan.chaos, s.seed);
+  if (!box) return "its points run off to infinity: some map does not shrink the plane";
+  OutlinePlan& outlines = plan.outlines;
+  outlines.seed = seed_polygon(design, *box);
+  for (const IfsMap& map : design.maps) {
+    const auto& m = map.coefficients;
+    outlines.maps.push_back({m[0], m[1], m[2], m[3], m[4], m[5]});
+  }
+  OutlineStyle& style = outlines.style;
+  style.levels = s.levels.value_or(default_levels(design));
+  style.line_width = s.line_width;
+  style.colour = colour_choice(design, s);
+  const PaletteName palette = s.palette.value_or(PaletteName::arboria);
+  style.ramp = style.colour == ColourChoice::design && design.look ? design_ramp(design)
+                                                                   : palette_ramp(palette, design);
+  const bool white = s.background == Background::white;
+  style.seed_color = white ? Rgb{70, 70, 70} : Rgb{200, 200, 200};
+  shown = first_outline_points(outlines.seed, outlines.maps);
+  return "";
+}
+
 // What the run will do; an empty message, or why the design cannot be rendered so.
 std::string plan_render(const IfsDesign& design, const RenderRequest& request, Plan& plan) {
   if (request.faithful) return faithful_problem(design);
   plan.settings = settings_of(request);
-  if (const std::string problem = memory_problem(plan.settings); !problem.empty()) return problem;
+  const Settings& s = plan.settings;
+  if (const std::string problem = memory_problem(s); !problem.empty()) return problem;
+  const bool outlines = s.method == RenderMethod::draw || s.method == RenderMethod::both;
+  if (s.colour == ColourChoice::levels && !outlines) {
+    return "--colour levels colours the outlines of --method draw or both";
+  }
+  if (s.view == ViewChoice::screen && !design.look) {
+    return "--view screen keeps the designer's framing, which only a design exported by replay "
+           "has";
+  }
+  const std::string path = request.output != nullptr ? request.output : "";
+  plan.format = picture_format(path);
+  if (plan.format != PictureFormat::png && s.method != RenderMethod::draw) {
+    return "only --method draw writes SVG or PDF; the other methods write PNG";
+  }
   plan.chaos = chaos_maps(design);
-  const std::string problem = design_view(design, plan.chaos, plan.settings.seed,
-                                          plan.settings.width, plan.settings.height, plan.view);
-  if (!problem.empty() || plan.settings.method == RenderMethod::paint) return problem;
+  Framing framing{s.view == ViewChoice::fit, s.margin, {}};
+  if (outlines) {
+    if (const std::string problem = outline_plan(design, plan, framing.also_shown);
+        !problem.empty()) {
+      return problem;
+    }
+  }
+  const std::string problem =
+      design_view(design, plan.chaos, s.seed, s.width, s.height, plan.view, framing);
+  if (!problem.empty() || !uses_density(s.method)) return problem;
   return density_job(design, plan);
 }
 

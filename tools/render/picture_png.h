@@ -8,9 +8,9 @@
 
 enum class PngWrite { written, failed, stopped };
 
-// row(y) gives row y's 3 * width bytes, rows asked for top to bottom. A
-// failed write leaves errno telling why. progress(rows) is called after each row.
+// row(y) gives row y's 3 * width bytes (4 with alpha), rows asked for top to
+// bottom. A failed write leaves errno telling why. progress(rows) is called after each row.
 PngWrite write_rgb_png(std::FILE* file, uint32_t width, uint32_t height,
                        const std::function<const uint8_t*(uint32_t y)>& row,
                        const std::atomic<bool>& stop,
-                       const std::function<void(uint32_t rows_done)>& progress);
+                       const std::function<void(uint32_t rows_done)>& progress, bool alpha = false);

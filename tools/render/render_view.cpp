@@ -36,14 +36,17 @@ View designer_view(const DesignerLook& look, uint32_t width, uint32_t height) {
           down * m[3],  scale * m[4] + left, down * m[5] + top};
 }
 
-std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed) {
+std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed,
+                                       const AffineMap& seen) {
   RandomStream random = random_stream(seed, bounds_stream);
   PlanePoint p = start_point(chaos);
   for (int n = 0; n < warm_up_moves; ++n) {
     p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
   }
-  Bounds box{p.x, p.x, p.y, p.y};
-  const auto take = [&box](PlanePoint q) {
+  const PlanePoint first = seen.apply(p);
+  Bounds box{first.x, first.x, first.y, first.y};
+  const auto take = [&box, &seen](PlanePoint design_point) {
+    const PlanePoint q = seen.apply(design_point);
     box.x_min = std::min(box.x_min, q.x);
     box.x_max = std::max(box.x_max, q.x);
     box.y_min = std::min(box.y_min, q.y);
@@ -62,38 +65,56 @@ std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed) {
   return box;
 }
 
-View fitted_view(const Bounds& bounds, uint32_t width, uint32_t height) {
+View fitted_view(const Bounds& bounds, uint32_t width, uint32_t height, double margin,
+                 const AffineMap& seen) {
   double span_x = bounds.x_max - bounds.x_min;
   double span_y = bounds.y_max - bounds.y_min;
   // A point or a line still gets a scale: the other span, or 1.
   if (span_x == 0 && span_y == 0) span_x = span_y = 1;
   if (span_x == 0) span_x = span_y;
   if (span_y == 0) span_y = span_x;
-  const double inner = 1 - 2 * fit_margin;
+  const double inner = 1 - 2 * margin;
   const double scale = std::min(width * inner / span_x, height * inner / span_y);
   const double centre_x = (bounds.x_min + bounds.x_max) / 2;
   const double centre_y = (bounds.y_min + bounds.y_max) / 2;
-  return {scale, 0, 0, -scale, width / 2.0 - scale * centre_x, height / 2.0 + scale * centre_y};
+  const AffineMap place{
+      scale, 0, 0, scale, width / 2.0 - scale * centre_x, height / 2.0 - scale * centre_y};
+  return compose(place, seen);
+}
+
+AffineMap fit_orientation(const IfsDesign& design) {
+  if (design.look)
+    return designer_view(*design.look, designer_screen_width, designer_screen_height);
+  return {1, 0, 0, -1, 0, 0};
 }
 
 std::string design_view(const IfsDesign& design, const ChaosMaps& chaos, uint64_t seed,
-                        uint32_t width, uint32_t height, View& view) {
-  if (design.look) {
+                        uint32_t width, uint32_t height, View& view, const Framing& framing) {
+  // A base map that flattens the design leaves a fit nothing to scale.
+  if (design.look && (!framing.fit || is_flat(fit_orientation(design)))) {
     view = designer_view(*design.look, width, height);
     return "";
   }
   constexpr const char* out_of_range =
       "its attractor is too large or too small to fit in a picture";
-  const std::optional<Bounds> bounds = attractor_bounds(chaos, seed);
+  const AffineMap seen = fit_orientation(design);
+  std::optional<Bounds> bounds = attractor_bounds(chaos, seed, seen);
   if (!bounds) {
     const bool all_contract = std::all_of(chaos.maps.begin(), chaos.maps.end(), contracts);
     // Every map shrinks the plane: the points only ran past the largest number.
     if (all_contract) return out_of_range;
     return "its points run off to infinity: some map does not shrink the plane";
   }
-  view = fitted_view(*bounds, width, height);
+  for (const PlanePoint& p : framing.also_shown) {
+    const PlanePoint q = seen.apply(p);
+    bounds->x_min = std::min(bounds->x_min, q.x);
+    bounds->x_max = std::max(bounds->x_max, q.x);
+    bounds->y_min = std::min(bounds->y_min, q.y);
+    bounds->y_max = std::max(bounds->y_max, q.y);
+  }
+  view = fitted_view(*bounds, width, height, framing.margin, seen);
   // A span past the largest number gives a scale of 0.
-  if (!is_finite(view) || !(view.a > 0)) return out_of_range;
+  if (!is_finite(view) || is_flat(view)) return out_of_range;
   return "";
 }
 

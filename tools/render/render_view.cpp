@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,48 @@ AffineMap compose(const AffineMap& outer, const AffineMap& inner) {
           outer.c * inner.b + outer.d * inner.d,
           outer.a * inner.e + outer.b * inner.f + outer.e,
           outer.c * inner.e + outer.d * inner.f + outer.f};
+}
+
+// How far the search for an attractor's far ends goes, and how wide.
+constexpr int beam_rounds = 48;
+constexpr size_t beam_width = 24;  // points kept for each side of the box
+
+// A random walk seldom takes the rare paths that reach an attractor's far
+// ends, such as the tips of a curled branch. From the points that reach
+// furthest each way, every map is tried again and again, keeping the points
+// that reach furthest, and the box grows to take them in.
+void reach_further(const ChaosMaps& chaos, const AffineMap& seen, std::vector<PlanePoint> beam,
+                   Bounds& box) {
+  std::vector<std::pair<double, PlanePoint>> ranked;
+  for (int round = 0; round < beam_rounds && !beam.empty(); ++round) {
+    std::vector<PlanePoint> next;
+    for (const PlanePoint& p : beam) {
+      for (const AffineMap& map : chaos.maps) next.push_back(map.apply(p));
+    }
+    beam.clear();
+    // Each side of the box in turn: right, left, down, up.
+    for (int side = 0; side < 4; ++side) {
+      ranked.clear();
+      for (const PlanePoint& p : next) {
+        const PlanePoint q = seen.apply(p);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+        const double reach = side == 0 ? q.x : side == 1 ? -q.x : side == 2 ? q.y : -q.y;
+        ranked.push_back({reach, p});
+      }
+      const size_t kept = std::min(beam_width, ranked.size());
+      std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                        ranked.end(),
+                        [](const auto& l, const auto& r) { return l.first > r.first; });
+      for (size_t i = 0; i < kept; ++i) beam.push_back(ranked[i].second);
+    }
+    for (const PlanePoint& p : beam) {
+      const PlanePoint q = seen.apply(p);
+      box.x_min = std::min(box.x_min, q.x);
+      box.x_max = std::max(box.x_max, q.x);
+      box.y_min = std::min(box.y_min, q.y);
+      box.y_max = std::max(box.y_max, q.y);
+    }
+  }
 }
 
 }  // namespace
@@ -52,16 +96,35 @@ std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed,
     box.y_min = std::min(box.y_min, q.y);
     box.y_max = std::max(box.y_max, q.y);
   };
+  std::vector<PlanePoint> beam(4, p);  // the walk's furthest each way
   for (uint64_t n = 0; n < bounds_points; ++n) {
     p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    const PlanePoint q = seen.apply(p);
+    if (q.x > box.x_max) beam[0] = p;
+    if (q.x < box.x_min) beam[1] = p;
+    if (q.y > box.y_max) beam[2] = p;
+    if (q.y < box.y_min) beam[3] = p;
     take(p);
   }
   // Corners of an attractor are often the fixed points of its maps, which a
   // random walk only nears (the fern's stem ends in one).
   for (const AffineMap& map : chaos.maps) {
-    if (const auto fixed = attracting_fixed_point(map)) take(*fixed);
+    if (const auto fixed = attracting_fixed_point(map)) {
+      take(*fixed);
+      beam.push_back(*fixed);
+    }
   }
+  Bounds reached = box;
+  reach_further(chaos, seen, beam, reached);
+  // Ends that the walk came within a ten-thousandth of are kept as it found
+  // them, so that a picture changes only where the walk fell short.
+  const double near_x = (reached.x_max - reached.x_min) * 1e-4;
+  const double near_y = (reached.y_max - reached.y_min) * 1e-4;
+  if (box.x_min - reached.x_min > near_x) box.x_min = reached.x_min;
+  if (reached.x_max - box.x_max > near_x) box.x_max = reached.x_max;
+  if (box.y_min - reached.y_min > near_y) box.y_min = reached.y_min;
+  if (reached.y_max - box.y_max > near_y) box.y_max = reached.y_max;
   return box;
 }
 

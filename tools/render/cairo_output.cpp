@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -33,7 +32,7 @@ PictureFormat picture_format(const std::string& path) {
   return PictureFormat::png;
 }
 
-PngWrite write_surface_png(std::FILE* file, cairo_surface_t* surface, bool alpha,
+PngWrite write_surface_png(std::FILE* file, cairo_surface_t* surface, bool alpha, unsigned threads,
                            const std::atomic<bool>& stop,
                            const std::function<void(uint32_t rows_done)>& progress) {
   cairo_surface_flush(surface);
@@ -41,25 +40,23 @@ PngWrite write_surface_png(std::FILE* file, cairo_surface_t* surface, bool alpha
   const auto height = static_cast<uint32_t>(cairo_image_surface_get_height(surface));
   const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
   const unsigned char* data = cairo_image_surface_get_data(surface);
-  const size_t pixel_bytes = alpha ? 4 : 3;
-  std::vector<uint8_t> row(size_t{width} * pixel_bytes);
-  return write_rgb_png(
-      file, width, height,
-      [&](uint32_t y) -> const uint8_t* {
+  const uint32_t pixel_bytes = alpha ? 4 : 3;
+  return write_png_bands(
+      file, width, height, pixel_bytes, threads,
+      [&](uint32_t y, uint8_t* row) {
         const auto* pixels = reinterpret_cast<const uint32_t*>(data + stride * y);
         for (uint32_t x = 0; x < width; ++x) {
           const uint32_t p = pixels[x];
           const uint32_t a = alpha ? p >> 24 : 255;
-          uint8_t* out = row.data() + size_t{x} * pixel_bytes;
+          uint8_t* out = row + size_t{x} * pixel_bytes;
           for (unsigned c = 0; c < 3; ++c) {
             const uint32_t v = (p >> (16 - 8 * c)) & 0xffu;
             out[c] = static_cast<uint8_t>(a == 0 ? 0 : a == 255 ? v : (v * 255 + a / 2) / a);
           }
           if (alpha) out[3] = static_cast<uint8_t>(a);
         }
-        return row.data();
       },
-      stop, progress, alpha);
+      stop, progress);
 }
 
 PngWrite write_vector(std::FILE* file, PictureFormat format, uint32_t width, uint32_t height,

@@ -19,7 +19,7 @@ PictureFormat picture_format(const std::string& path);
 
 // The rows of an ARGB32 or RGB24 image surface as 8-bit RGB (RGBA with alpha,
 // un-premultiplied).
-PngWrite write_surface_png(std::FILE* file, cairo_surface_t* surface, bool alpha,
+PngWrite write_surface_png(std::FILE* file, cairo_surface_t* surface, bool alpha, unsigned threads,
                            const std::atomic<bool>& stop,
                            const std::function<void(uint32_t rows_done)>& progress);
 

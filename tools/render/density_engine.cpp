@@ -14,10 +14,6 @@
 #include "tools/render/density_tiles.h"
 #include "tools/render/density_walk.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 using density::streams_per_chunk;
@@ -66,23 +62,6 @@ void check_job(const DensityJob& job) {
     refuse("a grid of " + std::to_string(job.width) + " x " + std::to_string(job.height) +
            " pixels is not 1..65536 each way (and not both 65536)");
   }
-}
-
-// Zeros for every pixel; a new array is asked for in huge pages, which the random hits of the
-// game need far fewer translations for.
-template <class T>
-void zero_fill(std::vector<T>& v, size_t size) {
-  if (v.capacity() < size) {
-    v = std::vector<T>();
-    v.reserve(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t huge = uintptr_t{2} << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(v.data() + size)) & ~(huge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-  }
-  v.assign(size, T{0});
 }
 
 struct Run {
@@ -192,7 +171,9 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
 
   grid.width = job.width;
   grid.height = job.height;
-  zero_fill(grid.counts, pixels);
+  // Fresh zeros: each worker's first hits in a page have it zeroed, side by side.
+  grid.counts.assign_zeros(pixels);
+  grid.color_sums.assign_zeros(pixels);
   density::DensityTiles tiles(grid);
   Run run(job, tiles);
   run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
@@ -213,8 +194,6 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
       for (unsigned i = 0; i < workers; ++i) {
         running.emplace_back([&run, &work, i] { run_worker(run, work[i]); });
       }
-      // The colour sums are first needed at the end: they are got ready while the game runs.
-      zero_fill(grid.color_sums, pixels);
     } catch (...) {
       run.stop.store(true);
       throw;  // the threads that did start are joined on the way out

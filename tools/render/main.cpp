@@ -141,11 +141,8 @@ std::string density_job(const IfsDesign& design, Plan& plan) {
 PngWrite write_picture(OutputFile& output, const Settings& s, ProgressBar& progress,
                        const std::function<void(uint32_t y, uint8_t* row)>& fill) {
   progress.start_stage("writing", s.height);
-  const bool alpha = transparent(s);
-  RowBands bands(s.width, s.height, s.threads, fill, alpha ? 4 : 3);
-  return write_rgb_png(
-      output.file, s.width, s.height, [&](uint32_t y) { return bands.row(y); }, stop_requested,
-      [&](uint32_t rows) { progress.update(rows); }, alpha);
+  return write_png_bands(output.file, s.width, s.height, transparent(s) ? 4 : 3, s.threads, fill,
+                         stop_requested, [&](uint32_t rows) { progress.update(rows); });
 }
 
 // The density grid's picture, row by row; false when stopped.
@@ -156,7 +153,7 @@ bool density_picture(const IfsDesign& design, Plan& plan, ProgressBar& progress,
   DensityGrid grid;
   if (!run_density(plan.job, grid)) return false;
   ToneMap tone = make_tone_map(grid, plan.settings.factor, density_ramp(design, plan.settings),
-                               tone_look(plan.settings));
+                               tone_look(plan.settings), plan.settings.threads);
   SmoothedDensity smoothed;
   if (plan.settings.smooth) {
     smoothed = smooth_density(grid, plan.settings.factor, plan.settings.threads);
@@ -253,7 +250,7 @@ PngWrite render_outlines(const IfsDesign& design, Plan& plan, OutputFile& output
   if (s.method == RenderMethod::draw) fill_background(cr.get(), s);
   if (!draw(cr.get())) return PngWrite::stopped;
   progress.start_stage("writing", s.height);
-  return write_surface_png(output.file, surface.get(), transparent(s), stop_requested,
+  return write_surface_png(output.file, surface.get(), transparent(s), s.threads, stop_requested,
                            [&](uint32_t rows) { progress.update(rows); });
 }
 

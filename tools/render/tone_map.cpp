@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "tools/render/density_smooth.h"
 
@@ -59,6 +61,26 @@ void smoothed_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   }
 }
 
+uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
+  const size_t size = grid.counts.size();
+  const unsigned parts =
+      static_cast<unsigned>(std::clamp<size_t>(size / (size_t{1} << 22), 1, std::max(1u, threads)));
+  std::vector<uint32_t> largest(parts, 0);
+  {
+    std::vector<std::jthread> running;
+    for (unsigned i = 0; i < parts; ++i) {
+      running.emplace_back([&, i] {
+        const uint32_t* from = grid.counts.data() + size * i / parts;
+        const uint32_t* to = grid.counts.data() + size * (i + 1) / parts;
+        uint32_t most = 0;
+        for (const uint32_t* p = from; p < to; ++p) most = std::max(most, *p);
+        largest[i] = most;
+      });
+    }
+  }
+  return *std::max_element(largest.begin(), largest.end());
+}
+
 }  // namespace
 
 float tone_brightness(const ToneMap& tone, double count) {
@@ -67,14 +89,13 @@ float tone_brightness(const ToneMap& tone, double count) {
 }
 
 ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
-                      const ToneLook& look) {
+                      const ToneLook& look, unsigned threads) {
   ToneMap tone;
   tone.grid = &grid;
   tone.factor = factor;
   tone.ramp = ramp;
   tone.look = look;
-  uint32_t max_count = 0;
-  for (const uint32_t count : grid.counts) max_count = std::max(max_count, count);
+  const uint32_t max_count = largest_count(grid, threads);
   tone.log_max = std::log1p(static_cast<double>(max_count));
   // A count for each entry from 0 to max_count (a table of one when nothing was hit).
   const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);
@@ -108,6 +129,12 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
         light_sum += light;
       }
     }
-    put_pixel(tone, sums, light_sum, per_sample, rgb + size_t{x} * pixel_bytes);
+    uint8_t* out = rgb + size_t{x} * pixel_bytes;
+    if (light_sum == 0) {  // the ground, as put_pixel would make it
+      std::memcpy(out, tone.look.background.data(), 3);
+      if (tone.look.transparent) std::memset(out, 0, 4);
+      continue;
+    }
+    put_pixel(tone, sums, light_sum, per_sample, out);
   }
 }

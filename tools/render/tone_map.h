@@ -31,8 +31,9 @@ struct ToneMap {
   std::vector<float> brightness_table;  // for the small counts that most pixels hold
 };
 
+// threads: how many look for the largest count side by side.
 ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
-                      const ToneLook& look = {});
+                      const ToneLook& look = {}, unsigned threads = 1);
 
 // The light of a mean count per grid pixel, 0 to 1.
 float tone_brightness(const ToneMap& tone, double count);

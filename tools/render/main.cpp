@@ -22,6 +22,7 @@
 #include "tools/render/density_smooth.h"
 #include "tools/render/design_file.h"
 #include "tools/render/faithful.h"
+#include "tools/render/film.h"
 #include "tools/render/ifs_reader.h"
 #include "tools/render/outline_art.h"
 #include "tools/render/output_file.h"
@@ -30,6 +31,7 @@
 #include "tools/render/progress.h"
 #include "tools/render/render_colors.h"
 #include "tools/render/render_command_line.h"
+#include "tools/render/render_plan.h"
 #include "tools/render/render_settings.h"
 #include "tools/render/render_view.h"
 #include "tools/render/row_bands.h"
@@ -87,55 +89,6 @@ std::string default_output(const IfsDesign& design) {
   std::string name = design.name;
   std::replace(name.begin(), name.end(), '/', '_');
   return name + ".png";
-}
-
-struct Plan {
-  Settings settings;
-  ChaosMaps chaos;
-  View view;
-  DensityJob job;        // for the density method
-  OutlinePlan outlines;  // for draw
-  PictureFormat format = PictureFormat::png;
-};
-
-bool transparent(const Settings& s) { return s.background == Background::transparent; }
-
-ToneLook tone_look(const Settings& s) {
-  return {s.gamma, s.brightness, background_color(s.background.value_or(Background::black)),
-          transparent(s)};
-}
-
-// The maps as the engine takes them: in grid pixels, each with its place on the ramp.
-std::string density_job(const IfsDesign& design, Plan& plan) {
-  const Settings& s = plan.settings;
-  View grid_view = plan.view;
-  for (double* n :
-       {&grid_view.a, &grid_view.b, &grid_view.c, &grid_view.d, &grid_view.e, &grid_view.f}) {
-    *n *= s.factor;
-  }
-  if (is_flat(grid_view)) {
-    return "its base map flattens the picture to a line, which only --method paint can draw";
-  }
-  for (size_t k = 0; k < plan.chaos.maps.size(); ++k) {
-    AffineMap seen;
-    if (!conjugate(plan.chaos.maps[k], grid_view, seen)) {
-      return "map " + std::to_string(plan.chaos.source[k] + 1) +
-             ", seen in the picture, is beyond any number: only --method paint can draw it";
-    }
-    plan.job.maps.push_back({seen.a, seen.b, seen.c, seen.d, seen.e, seen.f,
-                             plan.chaos.thresholds[k],
-                             ramp_place(plan.chaos.source[k], design.maps.size())});
-  }
-  const PlanePoint start = grid_view.apply(start_point(plan.chaos));
-  plan.job.start_x = start.x;
-  plan.job.start_y = start.y;
-  plan.job.width = s.width * s.factor;
-  plan.job.height = s.height * s.factor;
-  plan.job.points = s.points;
-  plan.job.seed = s.seed;
-  plan.job.threads = s.threads;
-  plan.job.cancel = &stop_requested;
-  return "";
 }
 
 PngWrite write_picture(OutputFile& output, const Settings& s, ProgressBar& progress,
@@ -363,6 +316,34 @@ std::string plan_render(const IfsDesign& design, const RenderRequest& request, P
   return density_job(design, plan);
 }
 
+// The design of the film's second file: the one of the same name, or its only one.
+int film(const CommandLine& line, const RenderRequest& request, const DesignFile& file,
+         const IfsDesign& from) {
+  DesignFile other;
+  if (const std::string reason = read_design_file(request.to, other); !reason.empty()) {
+    return refuse_command_line(line, std::string("cannot read ") + request.to + ": " + reason);
+  }
+  std::vector<IfsDesign> designs;
+  IfsError error;
+  if (!read_ifs(other.text, designs, error)) {
+    return refuse_design(line, request.to, error.line, error.message);
+  }
+  const IfsDesign* to = designs.size() == 1 ? &designs.front() : nullptr;
+  for (const IfsDesign& design : designs) {
+    if (design.name == from.name) to = &design;
+  }
+  if (to == nullptr) {
+    return refuse_design(line, request.to, 0,
+                         "it holds several designs and none named '" + from.name + "'");
+  }
+  FilmPlan plan;
+  if (const std::string problem = plan_film(from, *to, request, plan); !problem.empty()) {
+    return refuse_design(line, request.file, from.line, "design '" + from.name + "': " + problem);
+  }
+  catch_stop_signals();
+  return make_film(line, plan, file.identity);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +367,8 @@ int main(int argc, char** argv) {
   if (!read) return refuse_design(line, request.file, error.line, error.message);
   const IfsDesign* design = nullptr;
   if (const auto status = choose_design(line, request, designs, design)) return *status;
+
+  if (request.to != nullptr) return film(line, request, file, *design);
 
   Plan plan;
   if (const std::string problem = plan_render(*design, request, plan); !problem.empty()) {

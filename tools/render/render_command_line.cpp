@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/render/ifs_reader.h"
+
 namespace {
 
 // In the order of the options table below.
@@ -30,6 +32,9 @@ enum RenderOption {
   smooth_option,
   levels_option,
   line_width_option,
+  to_option,
+  frames_option,
+  spin_option,
 };
 
 constexpr ProgramOption options[] = {
@@ -53,8 +58,11 @@ constexpr ProgramOption options[] = {
     {"smooth", nullptr, "blur sparse regions of the density, the more the sparser"},
     {"levels", "N", "levels of outlines to draw, 0 to 30 (the design's)"},
     {"line-width", "W", "the outlines' width in picture pixels, 0.05 to 100 (1)"},
+    {"to", "FILE", "make a film in which the design turns into the one of FILE"},
+    {"frames", "N", "the film's frames, 1 to 100000 (60)"},
+    {"spin", "K", "turn map K once round over the film"},
 };
-static_assert(std::size(options) == line_width_option + 1);
+static_assert(std::size(options) == spin_option + 1);
 
 // A whole number in decimal digits alone, from low to high.
 bool read_whole(std::string_view text, uint64_t low, uint64_t high, uint64_t& value) {
@@ -231,6 +239,23 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
       break;
     case line_width_option:
       return read_real_option(line, option, value, {0.05, 100, "0.05 to 100"}, request.line_width);
+    case to_option:
+      if (*value == '\0') return refuse_command_line(line, "--to needs a file name");
+      request.to = value;
+      break;
+    case frames_option:
+      if (!read_whole(value, 1, max_frames, number)) {
+        return refuse_command_line(line,
+                                   range_message(option, 1, std::to_string(max_frames), value));
+      }
+      request.frames = static_cast<uint32_t>(number);
+      break;
+    case spin_option:
+      if (!read_whole(value, 1, max_ifs_maps, number)) {
+        return refuse_command_line(line, range_message(option, 1, "255", value));
+      }
+      request.spin = static_cast<uint32_t>(number);
+      break;
   }
   return std::nullopt;
 }
@@ -257,6 +282,9 @@ std::optional<int> check_faithful(const CommandLine& line, const RenderRequest& 
       {request.smooth, "--smooth"},
       {request.levels.has_value(), "--levels"},
       {request.line_width.has_value(), "--line-width"},
+      {request.to != nullptr, "--to"},
+      {request.frames.has_value(), "--frames"},
+      {request.spin.has_value(), "--spin"},
   };
   for (const auto& [given, option] : settings) {
     if (given) {
@@ -276,7 +304,7 @@ const ProgramTexts render_texts{
         "[--seed S] [--threads T] [--output FILE] [--faithful] [--view fit|screen] [--margin F] "
         "[--colour design|maps|levels] [--palette NAME] [--background black|white|transparent] "
         "[--supersample N] [--gamma G] [--brightness B] [--smooth] [--levels N] "
-        "[--line-width W]",
+        "[--line-width W] [--to FILE2 [--frames N] [--spin K]]",
     .usage_notes = nullptr,
     .purpose = "Renders a design of an IFS file as a large PNG picture.",
     .details =
@@ -287,6 +315,8 @@ const ProgramTexts render_texts{
         "  keep the designer's colours; every design is fitted to its attractor\n"
         "  (--view screen keeps the designer's framing), and a design whose maps\n"
         "  share one colour is coloured by map from the palette.\n"
+        "With --to, a film (.webm: VP9, .mp4: H.264, else a folder of PNGs) in\n"
+        "  which each map turns into the same map of FILE2's design.\n"
         "The same file, options and seed give the same picture, whatever --threads.\n",
     .manual = "arboria-render",
     .options = options,
@@ -309,5 +339,8 @@ std::optional<int> read_render_command_line(CommandLine& line, RenderRequest& re
   }
   if (request.file == nullptr) return refuse_command_line(line, "no file given");
   if (request.faithful) return check_faithful(line, request);
+  if (request.to == nullptr && (request.frames || request.spin)) {
+    return refuse_command_line(line, "--frames and --spin make a film: give --to FILE too");
+  }
   return std::nullopt;
 }

@@ -33,7 +33,12 @@ struct RenderRequest {
   bool smooth = false;
   std::optional<int> levels;         // --method draw and both
   std::optional<double> line_width;  // in picture pixels
+  const char* to = nullptr;          // --to: the design a film turns into
+  std::optional<uint32_t> frames;
+  std::optional<uint32_t> spin;  // the map, from 1
 };
+
+constexpr uint32_t max_frames = 100000;
 
 constexpr uint32_t max_supersample = 4;
 constexpr int max_draw_levels = 30;

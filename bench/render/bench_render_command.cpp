@@ -63,11 +63,16 @@ void whole_command(benchmark::State& state) {
   const auto points = static_cast<uint64_t>(state.range(0));
   const char* other = std::getenv("ARBORIA_BENCH_RENDER");
   const std::vector<std::string> arguments = {
-      other != nullptr ? other : RENDER_PATH, folder + "/tree.ifs",
-      "--size",    std::to_string(poster_width) + "x" + std::to_string(poster_height),
-      "--points",  std::to_string(points),
-      "--threads", std::to_string(thread_count(state.range(1))),
-      "--output",  folder + "/poster.png"};
+      other != nullptr ? other : RENDER_PATH,
+      folder + "/tree.ifs",
+      "--size",
+      std::to_string(poster_width) + "x" + std::to_string(poster_height),
+      "--points",
+      std::to_string(points),
+      "--threads",
+      std::to_string(thread_count(state.range(1))),
+      "--output",
+      folder + "/poster.png"};
   for (auto _ : state) {
     if (run(arguments) != 0) {
       state.SkipWithError("render failed");

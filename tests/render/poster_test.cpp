@@ -11,6 +11,7 @@
 
 #include "tests/render/picture_file.h"
 #include "tests/render/render_run.h"
+#include "tests/render/tree_folder.h"
 
 namespace {
 
@@ -63,13 +64,7 @@ RgbaPicture rendered(const RunFolder& folder, std::vector<std::string> arguments
   return picture;
 }
 
-class ExportedTree : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(run_replay(folder, {"designer", "--export-ifs", "tree.ifs"}).status, 0);
-  }
-  RunFolder folder;
-};
+using ExportedTree = TreeFolder;
 
 TEST_F(ExportedTree, FillsAPosterWithinItsMarginInThreeHues) {
   const RgbaPicture poster = rendered(

@@ -9,6 +9,7 @@
 
 #include "tests/render/picture_file.h"
 #include "tests/render/render_run.h"
+#include "tests/render/tree_folder.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ SvgSeen read_svg(const std::string& text) {
   return seen;
 }
 
-class DrawnTree : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(run_replay(folder, {"designer", "--export-ifs", "tree.ifs"}).status, 0);
-  }
-  RunFolder folder;
-};
+using DrawnTree = TreeFolder;
 
 TEST_F(DrawnTree, WritesAnSvgWithItsOutlinesCounted) {
   const struct {

@@ -13,15 +13,6 @@ constexpr uint64_t default_outline_budget = 100000;
 constexpr int most_default_levels = 10;
 constexpr uint64_t outlines_a_stroke = 1024;
 
-AffineMap then(const AffineMap& outer, const AffineMap& inner) {
-  return {outer.a * inner.a + outer.b * inner.c,
-          outer.a * inner.b + outer.b * inner.d,
-          outer.c * inner.a + outer.d * inner.c,
-          outer.c * inner.b + outer.d * inner.d,
-          outer.a * inner.e + outer.b * inner.f + outer.e,
-          outer.c * inner.e + outer.d * inner.f + outer.f};
-}
-
 struct Walk {
   Walk(cairo_t* c, const IfsDesign& d, const OutlinePlan& p, const std::atomic<bool>& s)
       : cr(c), design(d), plan(p), stop(s) {}
@@ -103,7 +94,7 @@ struct Walk {
     const bool seen = outline(to_picture, depth, last);
     if ((!seen && all_contract) || depth >= plan.style.levels) return;
     for (size_t i = 0; i < plan.maps.size(); ++i)
-      visit(then(to_picture, plan.maps[i]), depth + 1, i);
+      visit(compose(to_picture, plan.maps[i]), depth + 1, i);
   }
 };
 

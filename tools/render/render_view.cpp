@@ -16,15 +16,6 @@ bool is_finite(const AffineMap& m) {
          std::isfinite(m.e) && std::isfinite(m.f);
 }
 
-AffineMap compose(const AffineMap& outer, const AffineMap& inner) {
-  return {outer.a * inner.a + outer.b * inner.c,
-          outer.a * inner.b + outer.b * inner.d,
-          outer.c * inner.a + outer.d * inner.c,
-          outer.c * inner.b + outer.d * inner.d,
-          outer.a * inner.e + outer.b * inner.f + outer.e,
-          outer.c * inner.e + outer.d * inner.f + outer.f};
-}
-
 // How far the search for an attractor's far ends goes, and how wide.
 constexpr int beam_rounds = 48;
 constexpr size_t beam_width = 24;  // points kept for each side of the box
@@ -68,6 +59,15 @@ void reach_further(const ChaosMaps& chaos, const AffineMap& seen, std::vector<Pl
 }
 
 }  // namespace
+
+AffineMap compose(const AffineMap& outer, const AffineMap& inner) {
+  return {outer.a * inner.a + outer.b * inner.c,
+          outer.a * inner.b + outer.b * inner.d,
+          outer.c * inner.a + outer.d * inner.c,
+          outer.c * inner.b + outer.d * inner.d,
+          outer.a * inner.e + outer.b * inner.f + outer.e,
+          outer.c * inner.e + outer.d * inner.f + outer.f};
+}
 
 View designer_view(const DesignerLook& look, uint32_t width, uint32_t height) {
   const double scale = std::min(static_cast<double>(width) / designer_screen_width,

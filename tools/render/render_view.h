@@ -22,6 +22,9 @@ constexpr int designer_screen_height = 480;
 constexpr double fit_margin = 0.05;  // of the picture, on each side
 constexpr uint64_t bounds_points = 1000000;
 
+// inner, then outer.
+AffineMap compose(const AffineMap& outer, const AffineMap& inner);
+
 // The designer's 640 x 480 screen (base map, then aspect on y) scaled by
 // min(width / 640, height / 480) and centred.
 View designer_view(const DesignerLook& look, uint32_t width, uint32_t height);

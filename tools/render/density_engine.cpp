@@ -11,6 +11,11 @@
 #include <string>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "tools/render/density_tiles.h"
 #include "tools/render/density_walk.h"
 
@@ -29,6 +34,7 @@ constexpr size_t min_bucket_hits = size_t{1} << 16;
 constexpr size_t max_bucket_hits = size_t{1} << 22;
 constexpr auto progress_interval = std::chrono::milliseconds(100);
 constexpr auto cancel_poll = std::chrono::milliseconds(20);
+constexpr uintptr_t prefault_piece = uintptr_t{16} << 20;  // made ready between two looks
 
 density::WalkMaps walk_maps_of(const DensityJob& job) {
   density::WalkMaps maps = density::prepare_walk_maps(job.maps, job.width, job.height);
@@ -133,12 +139,63 @@ void run_worker(Run& run, Workspace& work) {
   run.finished_signal.notify_one();
 }
 
-// Waits for the workers, passing on progress and cancellation.
-void watch(Run& run, unsigned workers) {
+// The grid's fresh pages, which the main thread has the system zero a piece at a time while the
+// workers run, between its looks at them: the workers' hits and the finish then find them ready.
+class Prefault {
+ public:
+  template <class T>
+  void add(GridArray<T>& array) {
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(array.data()) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(array.data() + array.size()) & ~(page - 1);
+    if (to > from) spans_.push_back({from, to});
+  }
+  bool done() const { return next_ >= spans_.size(); }
+
+  // Has the next piece made ready; false when there is none, or the system cannot do it.
+  bool some() {
+    while (!done()) {
+      Span& span = spans_[next_];
+      if (span.at >= span.end) {
+        ++next_;
+        continue;
+      }
+      const uintptr_t piece = std::min<uintptr_t>(prefault_piece, span.end - span.at);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+      // Zero pages where none are yet; pages already written keep what they hold.
+      if (madvise(reinterpret_cast<void*>(span.at), piece, MADV_POPULATE_WRITE) != 0) break;
+#else
+      break;
+#endif
+      span.at += piece;
+      return true;
+    }
+    next_ = spans_.size();  // nothing more to do, or a system that cannot
+    return false;
+  }
+
+ private:
+  struct Span {
+    uintptr_t at, end;
+  };
+  std::vector<Span> spans_;
+  size_t next_ = 0;
+};
+
+// Waits for the workers, passing on progress and cancellation, and making pages ready meanwhile.
+void watch(Run& run, unsigned workers, Prefault& prefault) {
   auto last_report = std::chrono::steady_clock::now();
   std::unique_lock lock(run.finished_lock);
-  while (
-      !run.finished_signal.wait_for(lock, cancel_poll, [&] { return run.finished == workers; })) {
+  const auto all_finished = [&] { return run.finished == workers; };
+  for (;;) {
+    if (all_finished()) return;
+    bool prepared = false;
+    if (!prefault.done()) {
+      lock.unlock();
+      prepared = prefault.some();
+      lock.lock();
+    }
+    if (!prepared && run.finished_signal.wait_for(lock, cancel_poll, all_finished)) return;
     if (run.job.cancel != nullptr && run.job.cancel->load(std::memory_order_relaxed)) {
       run.stop.store(true, std::memory_order_relaxed);
     }
@@ -198,7 +255,10 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
       run.stop.store(true);
       throw;  // the threads that did start are joined on the way out
     }
-    watch(run, workers);
+    Prefault prefault;
+    prefault.add(grid.counts);
+    prefault.add(grid.color_sums);
+    watch(run, workers, prefault);
   }
   if (run.failure) std::rethrow_exception(run.failure);
   if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;

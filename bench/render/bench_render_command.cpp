@@ -1,6 +1,7 @@
 // The whole render command as users run it: the built-in tree exported by replay, a 4096 x 3072
 // density poster (its grid supersampled 3 times each way) written as a PNG, timed end to end as a
-// child process, beside the plain chaos game counting the same grid from its allocation on.
+// child process, beside the plain chaos game counting the same grid from its allocation on; and
+// the paint method's poster beside the plain loop on the picture's own grid.
 // Each case runs several times; the median and the minimum are the figures to quote.
 // ARBORIA_BENCH_RENDER names another render program to time, such as an older build.
 #include <benchmark/benchmark.h>
@@ -54,7 +55,8 @@ const std::string& work_folder() {
   return folder;
 }
 
-void whole_command(benchmark::State& state) {
+// render with the method, for points and threads of the state's arguments.
+void time_command(benchmark::State& state, const char* method) {
   const std::string& folder = work_folder();
   if (folder.empty()) {
     state.SkipWithError("replay could not export the tree");
@@ -71,6 +73,8 @@ void whole_command(benchmark::State& state) {
       std::to_string(points),
       "--threads",
       std::to_string(thread_count(state.range(1))),
+      "--method",
+      method,
       "--output",
       folder + "/poster.png"};
   for (auto _ : state) {
@@ -81,6 +85,9 @@ void whole_command(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void whole_command(benchmark::State& state) { time_command(state, "density"); }
+void whole_paint_command(benchmark::State& state) { time_command(state, "paint"); }
 
 // The tree's parts in the poster grid's pixels, as render places it: the fit of the exported
 // design scales the designer's screen, so the plain loop takes the designer's view scaled to the
@@ -108,8 +115,9 @@ PlainMaps plain_maps(uint32_t grid_width) {
   return p;
 }
 
-void plain_loop(benchmark::State& state) {
-  constexpr uint32_t width = poster_width * supersampling, height = poster_height * supersampling;
+// On the density's supersampled grid, or with grid_factor 1 on the paint method's picture.
+void plain_loop_on(benchmark::State& state, uint32_t grid_factor) {
+  const uint32_t width = poster_width * grid_factor, height = poster_height * grid_factor;
   const PlainMaps maps = plain_maps(width);
   const auto points = static_cast<uint64_t>(state.range(0));
   const unsigned threads = thread_count(state.range(1));
@@ -133,6 +141,9 @@ void plain_loop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void whole_command(benchmark::State& state) { time_command(state, "density"); }
+void whole_paint_command(benchmark::State& state) { time_command(state, "paint"); }
+
 // threads 0: every core. 10^6 points show the fixed cost of a run.
 void cases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"points", "threads"})
@@ -147,8 +158,13 @@ void cases(benchmark::internal::Benchmark* b) {
   for (const int64_t points : {100'000'000, 1'000'000'000}) b->Args({points, 1})->Args({points, 0});
 }
 
+void plain_loop(benchmark::State& state) { plain_loop_on(state, supersampling); }
+void plain_loop_on_picture(benchmark::State& state) { plain_loop_on(state, 1); }
+
 BENCHMARK(whole_command)->Apply(cases);
 BENCHMARK(plain_loop)->Apply(cases);
+BENCHMARK(whole_paint_command)->Apply(cases);
+BENCHMARK(plain_loop_on_picture)->Apply(cases);
 
 }  // namespace
 

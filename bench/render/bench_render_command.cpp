@@ -141,8 +141,6 @@ void plain_loop_on(benchmark::State& state, uint32_t grid_factor) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void whole_command(benchmark::State& state) { time_command(state, "density"); }
-void whole_paint_command(benchmark::State& state) { time_command(state, "paint"); }
 
 // threads 0: every core. 10^6 points show the fixed cost of a run.
 void cases(benchmark::internal::Benchmark* b) {

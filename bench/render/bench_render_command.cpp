@@ -141,7 +141,6 @@ void plain_loop_on(benchmark::State& state, uint32_t grid_factor) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-
 // threads 0: every core. 10^6 points show the fixed cost of a run.
 void cases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"points", "threads"})

@@ -40,21 +40,31 @@ struct Shared {
 };
 
 struct Hit {
-  uint32_t at = 0;  // within the tile
+  uint32_t at = 0;  // within the tile (for a thread alone, in the picture)
   uint64_t value = 0;
 };
 
-// One thread's bins, a few MB whatever the picture.
+// One thread's bins, a few MB whatever the picture; a thread alone keeps each hit at once.
 class TileBins {
  public:
-  explicit TileBins(Shared& shared)
+  TileBins(Shared& shared, bool alone)
       : shared_(shared),
+        alone_(alone),
         capacity_(static_cast<uint32_t>(
             std::clamp<size_t>(bins_budget_hits / shared.tiles, least_bin_hits, most_bin_hits))),
-        hits_(shared.tiles * capacity_),
-        filled_(shared.tiles, 0) {}
+        hits_(alone ? 0 : shared.tiles * capacity_),
+        filled_(alone ? 0 : shared.tiles, 0) {}
 
   void add(size_t index, uint64_t value) {
+    if (alone_) {
+      // The pixel is asked for now and kept a few hits later, when its memory is at hand.
+      __builtin_prefetch(&shared_.pixels[index], 1);
+      Hit& waiting = pending_[next_pending_];
+      keep_one(waiting.at, waiting.value);
+      waiting = {static_cast<uint32_t>(index), value};
+      next_pending_ = (next_pending_ + 1) % pending_.size();
+      return;
+    }
     const size_t tile = index >> tile_shift;
     uint32_t& filled = filled_[tile];
     hits_[tile * capacity_ + filled] = {static_cast<uint32_t>(index & ((1u << tile_shift) - 1)),
@@ -63,7 +73,11 @@ class TileBins {
   }
 
   void flush() {
-    for (size_t tile = 0; tile < shared_.tiles; ++tile) {
+    for (Hit& waiting : pending_) {
+      keep_one(waiting.at, waiting.value);
+      waiting = {};
+    }
+    for (size_t tile = 0; tile < filled_.size(); ++tile) {
       if (filled_[tile] > 0) keep(tile);
     }
   }
@@ -83,7 +97,15 @@ class TileBins {
     filled_[tile] = 0;
   }
 
+  void keep_one(size_t index, uint64_t value) {
+    uint64_t& pixel = shared_.pixels[index];
+    pixel = std::max(pixel, value);
+  }
+
   Shared& shared_;
+  bool alone_;
+  std::array<Hit, 32> pending_{};  // alone: hits whose pixels are on their way; value 0 for none
+  size_t next_pending_ = 0;
   uint32_t capacity_;
   std::vector<Hit> hits_;
   std::vector<uint32_t> filled_;
@@ -154,7 +176,8 @@ bool run_paint(const PaintJob& job, std::vector<uint64_t>& pixels) {
   Shared shared(job, pixels);
   // Made before the threads start, so that a failure to get them is the caller's exception.
   std::vector<TileBins> bins;
-  for (unsigned t = 0; t < std::max(1u, job.threads); ++t) bins.emplace_back(shared);
+  const unsigned threads = std::max(1u, job.threads);
+  for (unsigned t = 0; t < threads; ++t) bins.emplace_back(shared, threads == 1);
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < job.threads; ++t) {
     try {

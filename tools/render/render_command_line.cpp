@@ -58,7 +58,7 @@ constexpr ProgramOption options[] = {
     {"smooth", nullptr, "blur sparse regions of the density, the more the sparser"},
     {"levels", "N", "levels of outlines to draw, 0 to 30 (the design's)"},
     {"line-width", "W", "the outlines' width in picture pixels, 0.05 to 100 (1)"},
-    {"to", "FILE", "make a film in which the design turns into the one of FILE"},
+    {"to", "FILE2", "make a film in which the design turns into the one of FILE2"},
     {"frames", "N", "the film's frames, 1 to 100000 (60)"},
     {"spin", "K", "turn map K once round over the film"},
 };
@@ -306,7 +306,7 @@ const ProgramTexts render_texts{
         "[--supersample N] [--gamma G] [--brightness B] [--smooth] [--levels N] "
         "[--line-width W] [--to FILE2 [--frames N] [--spin K]]",
     .usage_notes = nullptr,
-    .purpose = "Renders a design of an IFS file as a large PNG picture.",
+    .purpose = "Renders a design of an IFS file as a large picture, as line art or as a film.",
     .details =
         "FILE holds designs in the common IFS format: NAME { a b c d e f p ... },\n"
         "  where x' = a x + b y + e, y' = c x + d y + f, chosen with probability p;\n"

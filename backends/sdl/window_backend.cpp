@@ -116,6 +116,8 @@ class WindowBackend final : public Backend {
   void before_key_check() override;
   void key_read() override;
   void drawing_tick() override;
+  int64_t quiet_key_checks() override { return keyboard_waiting() ? 0 : keys_.quiet_key_checks(); }
+  void skip_key_checks(int64_t count) override { keys_.skip_key_checks(count); }
   void beep() override;
 
  private:

@@ -30,8 +30,12 @@ namespace {
 // browsers), so that the moments take no more than a tenth of the time.
 constexpr double yield_interval_ms = 1000.0 / 60;
 constexpr double yield_time_share = 10;
+// While a session is typed again nothing shows: the page only has to stay
+// responsive, and gets its moment 10 times a second.
+constexpr double resuming_yield_interval_ms = 100;
 // The key-poll path reads the clock only every so many calls.
 constexpr uint32_t key_checks_per_clock_read = 256;
+constexpr uint32_t resumed_keys_per_clock_read = 32;
 // The longest UTF-8 text one key types, with its ending zero.
 constexpr int32_t key_text_size = 16;
 
@@ -46,6 +50,8 @@ class WebBackend final : public Backend {
   void wait_for_key() override;
   void before_key_check() override;
   void key_read() override;
+  int64_t quiet_key_checks() override { return keyboard_waiting() ? 0 : keys_.quiet_key_checks(); }
+  void skip_key_checks(int64_t count) override { keys_.skip_key_checks(count); }
   // No drawing_tick: the drawing operations must never sleep (the build
   // leaves them out of Asyncify's work); the page gets its moments at the
   // keyboard polls instead, which every long drawing makes.
@@ -68,6 +74,9 @@ class WebBackend final : public Backend {
   uint32_t shown_changes_ = 0;
   double next_yield_ms_ = 0;
   KeyPollPacer key_polls_{key_checks_per_clock_read};
+  // A resumed session's keys come by the hundred thousand, each in well
+  // under a millisecond: the clock is read at every so many.
+  KeyPollPacer resumed_keys_{resumed_keys_per_clock_read};
   // The session: its keys typed first, without showing them, while
   // resuming; every key taken after them is recorded.
   SessionKeys keys_;
@@ -110,7 +119,8 @@ void WebBackend::finish_resuming() {
 
 void WebBackend::wait_for_key() {
   if (keys_.resuming()) {
-    yield_if_due();  // a long session of edits alone polls no keyboard
+    // A long session of edits alone polls no keyboard.
+    if (resumed_keys_.clock_due()) yield_if_due();
     if (keys_.type_from_session()) return;
     finish_resuming();
   }
@@ -149,7 +159,8 @@ void WebBackend::yield_if_due() {
   web_page_yield();
   if (!keys_.resuming()) take_page_keys();
   const double end_ms = emscripten_get_now();
-  next_yield_ms_ = next_turn_time(start_ms, end_ms, yield_interval_ms, yield_time_share);
+  const double interval_ms = keys_.resuming() ? resuming_yield_interval_ms : yield_interval_ms;
+  next_yield_ms_ = next_turn_time(start_ms, end_ms, interval_ms, yield_time_share);
 }
 
 void WebBackend::take_page_keys() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -80,28 +81,40 @@ RandomStream random_stream(uint64_t seed, uint64_t k) {
   return stream;
 }
 
-std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed) {
+std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed, const AffineMap& seen,
+                                       std::vector<PlanePoint>* furthest) {
   RandomStream random = random_stream(seed, bounds_stream);
   PlanePoint p = start_point(chaos);
   for (int n = 0; n < warm_up_moves; ++n) {
     p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
   }
-  Bounds box{p.x, p.x, p.y, p.y};
+  const PlanePoint first = seen.apply(p);
+  Bounds box{first.x, first.x, first.y, first.y};
   const auto take = [&box](PlanePoint q) {
     box.x_min = std::min(box.x_min, q.x);
     box.x_max = std::max(box.x_max, q.x);
     box.y_min = std::min(box.y_min, q.y);
     box.y_max = std::max(box.y_max, q.y);
   };
+  std::vector<PlanePoint> beam(4, p);
   for (uint64_t n = 0; n < bounds_points; ++n) {
     p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-    take(p);
+    const PlanePoint q = seen.apply(p);
+    if (q.x > box.x_max) beam[0] = p;
+    if (q.x < box.x_min) beam[1] = p;
+    if (q.y > box.y_max) beam[2] = p;
+    if (q.y < box.y_min) beam[3] = p;
+    take(q);
   }
   // Corners of an attractor are often the fixed points of its maps, which a
   // random walk only nears (the fern's stem ends in one).
   for (const AffineMap& map : chaos.maps) {
-    if (const auto fixed = attracting_fixed_point(map)) take(*fixed);
+    if (const auto fixed = attracting_fixed_point(map)) {
+      take(seen.apply(*fixed));
+      beam.push_back(*fixed);
+    }
   }
+  if (furthest) *furthest = std::move(beam);
   return box;
 }

@@ -71,6 +71,10 @@ struct Bounds {
 constexpr uint64_t bounds_points = 1000000;
 
 // The box of bounds_points points of the attractor, from its own random
-// stream of seed, and of its maps' fixed points; nothing when the points run
-// off to infinity.
-std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed);
+// stream of seed, and of its maps' fixed points, each seen through seen;
+// nothing when the points run off to infinity. furthest, when given, gets
+// the walk's points that reached furthest right, left, down and up, and the
+// fixed points, from which a search can go further.
+std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed,
+                                       const AffineMap& seen = {},
+                                       std::vector<PlanePoint>* furthest = nullptr);

@@ -36,10 +36,29 @@ TEST(RenderOutcome, SaysWhatItMadeInOneLineUnlessQuiet) {
       faithful.out, std::regex(R"(f\.png: 640 x 480, the designer's first Paint, \d+\.\d s\n)")))
       << faithful.out;
 
+  const ChildRun drawn = run_render(folder, {"tree.ifs", "--method", "draw", "--levels", "1",
+                                             "--size", "64x48", "--output", "d.svg"});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_TRUE(
+      std::regex_match(drawn.out, std::regex(R"(d\.svg: 64 x 48, 4 outlines, \d+\.\d s\n)")))
+      << drawn.out;
+
+  const ChildRun film = run_render(
+      folder, with_small({fern, "--to", fern, "--frames", "2", "--output", "film.webm"}));
+  EXPECT_EQ(film.status, 0) << film.err;
+  EXPECT_TRUE(std::regex_match(
+      film.out, std::regex(R"(film\.webm: 2 frames of 64 x 48, 20000 points each, \d+\.\d s\n)")))
+      << film.out;
+
   const ChildRun quiet = run_render(folder, with_small({fern, "--output", "q.png", "--quiet"}));
   EXPECT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "");
-  EXPECT_EQ(folder.names(), (std::vector<std::string>{"f.png", "p.png", "q.png", "tree.ifs"}));
+  const ChildRun quiet_film = run_render(
+      folder, with_small({fern, "--to", fern, "--frames", "1", "--output", "q.webm", "--quiet"}));
+  EXPECT_EQ(quiet_film.status, 0) << quiet_film.err;
+  EXPECT_EQ(quiet_film.out, "");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"d.svg", "f.png", "film.webm", "p.png",
+                                                      "q.png", "q.webm", "tree.ifs"}));
 }
 
 // An installed render, PREFIX/bin/arboria-render, with the fern in
@@ -57,6 +76,7 @@ TEST(RenderOutcome, FindsABareNameAmongTheInstalledDesigns) {
     const char* error;  // the message, or ""
   } cases[] = {
       {{"fern.ifs"}, "fern.png", ""},
+      {{"fern", "--to", "fern", "--frames", "1", "--output", "film"}, "film", ""},
       {{"own.ifs"}, "own.png", ""},  // a file here is taken first
       {{"./fern.ifs"},
        nullptr,
@@ -74,7 +94,8 @@ TEST(RenderOutcome, FindsABareNameAmongTheInstalledDesigns) {
     const std::string name = c.arguments.front();
     if (c.made != nullptr) {
       EXPECT_EQ(run.status, 0) << name << ": " << run.err;
-      EXPECT_TRUE(run.out.starts_with(std::string(c.made) + ": 64 x 48, ")) << name << run.out;
+      EXPECT_TRUE(run.out.starts_with(std::string(c.made) + ": ")) << name << run.out;
+      EXPECT_NE(run.out.find("64 x 48, "), std::string::npos) << name << run.out;
       EXPECT_TRUE(std::filesystem::exists(here / c.made)) << name;
     } else {
       EXPECT_EQ(run.status, 2) << name;

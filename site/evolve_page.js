@@ -9,11 +9,15 @@ const input = document.getElementById('line');
 const form = document.getElementById('prompt-line');
 const statusLine = document.getElementById('status');
 
-const written = { 1: [], 2: [] };  // every byte, as the program wrote it
+const written = { 1: [], 2: [] };  // every write, as the program made it
 
-function base64(bytes) {
+function base64(chunks) {
   let text = '';
-  for (const b of bytes) text += String.fromCharCode(b);
+  for (const chunk of chunks) {
+    for (let i = 0; i < chunk.length; i += 0x8000) {
+      text += String.fromCharCode(...chunk.subarray(i, i + 0x8000));
+    }
+  }
   return btoa(text);
 }
 
@@ -23,34 +27,82 @@ const run = {
   state: 'loading',
   reads: 0,
   exitStatus: null,
+  shows: 0,  // how often new output was put on the page
   get stdout() { return base64(written[1]); },
   get stderr() { return base64(written[2]); },
 };
 window.arboria = run;
 
 // --- Output -------------------------------------------------------------------
+//
+// The program's writes wait in pending and go onto the page together, as
+// new spans, whenever the program lets the page run: a line costs the same
+// however long the session, and the page keeps the latest lines only, as a
+// terminal's scrollback does.
 
 const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
 const streamClass = { 1: 'stdout', 2: 'stderr' };
+const keptLines = 5000;
+const pending = [];  // [text, className]
+let shownLines = 0;  // line feeds in the spans on the page
 
 function append(text, className) {
   if (text === '') return;
-  const last = output.lastChild;
-  if (last && last.className === className) {
-    last.textContent += text;
+  const last = pending[pending.length - 1];
+  if (last && last[1] === className) {
+    last[0] += text;
   } else {
+    pending.push([text, className]);
+  }
+}
+
+const lineFeeds = (text) => text.split('\n').length - 1;
+
+function showOutput() {
+  if (pending.length === 0) return;
+  run.shows += 1;
+  const spans = document.createDocumentFragment();
+  for (const [text, className] of pending.splice(0)) {
     const span = document.createElement('span');
     span.className = className;
     span.textContent = text;
-    output.appendChild(span);
+    spans.appendChild(span);
+    shownLines += lineFeeds(text);
+  }
+  output.appendChild(spans);
+  while (shownLines > keptLines && output.firstChild !== output.lastChild) {
+    shownLines -= lineFeeds(output.firstChild.textContent);
+    output.firstChild.remove();
   }
   output.scrollTop = output.scrollHeight;
 }
 
 function write(fd, bytes) {
   if (!written[fd]) return;
-  for (const b of bytes) written[fd].push(b);
+  written[fd].push(bytes);
   append(decoders[fd].decode(bytes, { stream: true }), streamClass[fd]);
+}
+
+// While the program works, a write lets the page run every pauseEveryMs:
+// the output shows, clicks and keys are taken.
+const pauseEveryMs = 50;
+let nextPauseMs = 0;
+let stopping = false;  // Stop was pressed: the next pause ends the GO
+
+function pauseDue() {
+  return stopping || performance.now() >= nextPauseMs;
+}
+
+function pause(wakeUp) {
+  showOutput();
+  setTimeout(() => {
+    if (stopping) {
+      stopping = false;
+      window.Module._web_stop_go();
+    }
+    nextPauseMs = performance.now() + pauseEveryMs;
+    wakeUp();
+  }, 0);
 }
 
 // --- Lines typed --------------------------------------------------------------
@@ -79,10 +131,33 @@ function submit(line) {
 
 function readLine() {
   run.reads += 1;
+  showOutput();
+  nextPauseMs = performance.now() + pauseEveryMs;
   if (typedLines.length > 0) return Promise.resolve(typedLines.shift());
   setState(run, 'waiting');
-  input.focus();
+  if (document.activeElement === document.body) input.focus();
   return new Promise((resolve) => { lineWaiter = resolve; });
+}
+
+// Stop, or Ctrl+C, while the program works: the GO ends before its next
+// generation, and the input ends there, as Ctrl+D would end it; lines typed
+// meanwhile are dropped.
+function stop() {
+  if (run.state !== 'working' || stopping) return;
+  stopping = true;
+  typedLines.length = 0;
+  append('^C\n', 'typed');
+  typedLines.push(null);
+}
+
+// Lines pasted run one by one, as lines typed at a terminal: the text after
+// the last line feed stays in the input.
+function paste(text) {
+  const at = input.selectionStart ?? input.value.length;
+  const end = input.selectionEnd ?? at;
+  const lines = (input.value.slice(0, at) + text + input.value.slice(end)).split(/\r\n|\r|\n/);
+  input.value = lines.pop();
+  for (const line of lines) submit(line);
 }
 
 form.addEventListener('submit', (event) => {
@@ -91,6 +166,28 @@ form.addEventListener('submit', (event) => {
   const line = input.value;
   input.value = '';
   submit(line);
+});
+
+input.addEventListener('paste', (event) => {
+  const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+  if (!/[\r\n]/.test(text) || run.state === 'ended') return;
+  event.preventDefault();
+  paste(text);
+});
+
+document.addEventListener('keydown', (event) => {
+  const copying = event.target === input ? input.selectionStart !== input.selectionEnd
+                                         : !document.getSelection().isCollapsed;
+  if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && run.state === 'working' && !copying) {
+    event.preventDefault();
+    stop();
+  }
+});
+document.getElementById('stop').addEventListener('click', stop);
+
+// A click on the output (not a selection made there) leaves the keys with the input.
+output.addEventListener('mouseup', () => {
+  if (document.getSelection().isCollapsed && !input.disabled) input.focus({ preventScroll: true });
 });
 
 input.addEventListener('keydown', (event) => {
@@ -111,6 +208,7 @@ input.addEventListener('keydown', (event) => {
 
 function ended(status, crash) {
   if (run.state === 'ended') return;
+  showOutput();
   run.exitStatus = status;
   setState(run, 'ended');
   input.disabled = true;
@@ -125,7 +223,7 @@ const seed = new URLSearchParams(location.search).get('seed');
 startProgram('evolve', {
   arguments: seed === null ? [] : ['--seed', seed],
   thisProgram: 'evolve',
-  page: { write, readLine },
+  page: { write, readLine, pauseDue, pause },
   onRuntimeInitialized: () => setState(run, 'working'),
   onExit: (status) => ended(status),
   onAbort: (what) => ended(null, what),

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "evolve/commands.h"
 #include "evolve/interpreter.h"
 #include "evolve/terminal/line_editor.h"
 
@@ -27,6 +28,10 @@ EM_ASYNC_JS(char*, web_page_read_line, (), {
 });
 
 }  // namespace
+
+// The page's Stop: the GO that runs ends before its next generation. The
+// page calls it while the program sleeps in a write.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_stop_go() { go_stop_requested = true; }
 
 // The page is always there to type into.
 bool start_line_editor(const char*) { return true; }

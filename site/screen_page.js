@@ -2,9 +2,13 @@
 // screen on the canvas, the keys pressed on the page, the beep, the picture
 // download, the designer's session and the end of the run. The program's
 // own code runs in PROGRAM.js and asks for these through Module.page.
-import { browserKeepsKey, pageKey } from './page_keys.js';
-import { button, download, resume, setState, showEnd, startProgram, timeStamp } from './page_run.js';
-import { newDesign, sessionPage, startSessionControls } from './page_session.js';
+import { browserKeepsKey, pageAccessKey, pageKey } from './page_keys.js';
+import {
+  button, download, noWebAssembly, resume, setState, showEnd, startProblem, startProgram, timeStamp,
+} from './page_run.js';
+import { startDesignList } from './page_design_list.js';
+import { chooseDesign, onTakenOver, takeOver, updateDesign } from './page_designs.js';
+import { sessionPage, sessionText, startSessionControls, stopRecording, useDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
 const program = document.body.dataset.program;
@@ -32,6 +36,27 @@ function tell(text) {
   statusLine.classList.add('problem');
 }
 
+// The design in this tab is recorded by another: the program shows it,
+// and takes no keys.
+let readOnly = false;
+const notice = document.getElementById('notice');
+
+function showReadOnly(text, designId) {
+  readOnly = true;
+  notice.hidden = false;
+  notice.textContent = text + ' ';
+  if (designId === null) return;
+  const take = document.createElement('button');
+  take.type = 'button';
+  take.textContent = 'Take over';
+  take.accessKey = 't';
+  take.title = 'Alt+T: record the design here; the other tab stops';
+  take.addEventListener('click', () => {
+    if (confirm('Take this design over? The other tab stops recording it, and it goes on here.')) takeOver(designId);
+  });
+  notice.append(take);
+}
+
 // --- The screen -------------------------------------------------------------
 
 const context = canvas.getContext('2d', { alpha: false });
@@ -44,20 +69,43 @@ function show(rgba, first, count) {
   const end = (first + count) * screenWidth * 4;
   picture.data.set(rgba.subarray(start, end), start);
   context.putImageData(picture, 0, 0, 0, first, screenWidth, count);
+  showScaled();
 }
 
-// Whole multiples of the screen in device pixels where they fit, else as
-// large as fits.
+// As the desktop window scales: the largest whole multiple of the screen in
+// device pixels where one of at least 2 fits, else the largest size that
+// fits, sharp bilinear: the screen enlarged by whole pixels to the next
+// multiple up (in the canvas scaled), then smoothed down to the size.
+const scaled = document.getElementById('scaled');
+const scaledContext = scaled.getContext('2d', { alpha: false });
+let scaledMultiple = 0;  // 0: the screen's own canvas shows
+
+function showScaled() {
+  if (scaledMultiple === 0) return;
+  scaledContext.imageSmoothingEnabled = false;
+  scaledContext.drawImage(canvas, 0, 0, scaled.width, scaled.height);
+}
+
 function fitScreen() {
   const full = document.fullscreenElement === stage;
   const ratio = window.devicePixelRatio || 1;
   const room = stage.getBoundingClientRect();
   const width = full ? window.innerWidth : room.width;
   const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48, 120);
-  const multiple = Math.floor(Math.min((width * ratio) / screenWidth, (height * ratio) / screenHeight));
-  const scale = multiple >= 1 ? multiple / ratio : Math.min(width / screenWidth, height / screenHeight);
-  canvas.style.width = screenWidth * scale + 'px';
-  canvas.style.height = screenHeight * scale + 'px';
+  const fits = Math.min((width * ratio) / screenWidth, (height * ratio) / screenHeight);
+  const multiple = Math.floor(fits);
+  const whole = multiple >= 2 || fits === multiple;
+  const scale = (whole ? multiple : fits) / ratio;
+  const shown = whole ? canvas : scaled;
+  for (const element of [canvas, scaled]) element.hidden = element !== shown;
+  shown.style.width = screenWidth * scale + 'px';
+  shown.style.height = screenHeight * scale + 'px';
+  scaledMultiple = whole ? 0 : Math.ceil(fits);
+  if (!whole && scaled.width !== screenWidth * scaledMultiple) {
+    scaled.width = screenWidth * scaledMultiple;
+    scaled.height = screenHeight * scaledMultiple;
+  }
+  showScaled();
 }
 
 function toggleFullscreen() {
@@ -69,8 +117,16 @@ function toggleFullscreen() {
 }
 
 // The canvas holds the screen's own pixels, so its PNG is the screen's.
+// Pictures saved within the same second are told apart as the desktop's
+// are: NAME.png, NAME-2.png, ...
+const savedNames = new Map();  // name to how many were saved under it
+
 function savePicture() {
-  canvas.toBlob((blob) => { if (blob) download(blob, `${program}-${timeStamp()}.png`); }, 'image/png');
+  const name = `${program}-${timeStamp()}`;
+  const count = (savedNames.get(name) || 0) + 1;
+  savedNames.set(name, count);
+  const file = count === 1 ? `${name}.png` : `${name}-${count}.png`;
+  canvas.toBlob((blob) => { if (blob) download(blob, file); }, 'image/png');
 }
 
 // --- Keys -------------------------------------------------------------------
@@ -78,8 +134,22 @@ function savePicture() {
 const keys = [];
 let keyWaiter = null;  // the program's wake-up while it waits for a key
 
+// Keys on the page's own controls (a focused button, the list of kept
+// designs) are theirs; ESC there gives the keys back to the program.
+function onControl(event) {
+  if (pageAccessKey(event)) return true;
+  const target = event.target;
+  if (target === document.body || target === canvas || target === scaled || target === stage) return false;
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    canvas.focus();
+  }
+  return true;
+}
+
 function onKeyDown(event) {
-  if (run.state === 'ended' || event.isComposing) return;
+  if (run.state === 'ended' || event.isComposing || onControl(event)) return;
+  if (readOnly) return;
   const key = pageKey(event);
   if (key === null) return;
   startSound();
@@ -96,7 +166,30 @@ function onKeyDown(event) {
   }, 0);
 }
 
+// The thumbnail and parts of the design in the list of kept designs, now
+// and then while the program waits on its editing view (not after Draw,
+// Paint or Both, nor an ESC that stopped one).
+const thumbnailEveryMs = 1000;
+let thumbnailTimer = null;
+let design = null;
+
+function noteDesign() {
+  thumbnailTimer = null;
+  if (!design || readOnly || run.state !== 'waiting' || run.resuming) return;
+  const text = sessionText() || '';
+  const change = { parts: window.Module._web_design_parts() };
+  if (!/\n(?:[DdPpBb]|<after [0-9]+><Esc>)\n$/.test(text)) {
+    const small = document.createElement('canvas');
+    small.width = 160;
+    small.height = 120;
+    small.getContext('2d').drawImage(canvas, 0, 0, small.width, small.height);
+    change.thumbnail = small.toDataURL('image/png');
+  }
+  updateDesign(design.id, change);
+}
+
 function waitForKey(wakeUp) {
+  if (keepsSession && thumbnailTimer === null) thumbnailTimer = setTimeout(noteDesign, thumbnailEveryMs);
   run.waits += 1;
   if (run.waits === 1) run.firstWaitMs = performance.now();
   run.lastWorkMs = performance.now() - workStartMs;
@@ -132,23 +225,43 @@ function ended(status, crash) {
   const message = crash !== undefined ? `${program} stopped: ${crash}.`
                                       : `${program} has ended${said ? ': ' + said : '.'}`;
   const again = () => location.reload();
-  // A kept session goes on from before the key that quit.
+  if (run.waits === 0 && crash !== undefined) {
+    // It never started: nothing of a design was touched.
+    showEnd(statusLine, startProblem(crash), true, [['Try again', again]]);
+    return;
+  }
+  // A kept session goes on from before the key that quit; New design is in the page.
   showEnd(statusLine, message, crash !== undefined,
-          keepsSession ? [['Go on with the design', again], ['New design', newDesign]]
-                       : [['Start again', again]]);
+          [[keepsSession ? 'Go on with the design' : 'Start again', again]]);
 }
 
 // --- The page -------------------------------------------------------------------
 
-if (keepsSession) startSessionControls(tell);
 button('fullscreen', toggleFullscreen);
 button('save-picture', savePicture);
 window.addEventListener('resize', fitScreen);
 document.addEventListener('fullscreenchange', fitScreen);
 document.addEventListener('keydown', onKeyDown);
 fitScreen();
+canvas.focus();
 
-startProgram(program, {
+if (keepsSession) {
+  startSessionControls(tell);
+  design = await chooseDesign();
+  useDesign(design);
+  startDesignList(design.id);
+  if (design.id === null) {
+    tell('This browser keeps no designs here: a reload starts a new design (Download session saves it).');
+  } else if (design.readOnly) {
+    showReadOnly('This design is open in another tab: here it is read-only.', design.id);
+  }
+  onTakenOver(() => {
+    stopRecording();
+    showReadOnly('Another tab has taken this design over: here it is read-only now.', null);
+  });
+}
+
+if (!noWebAssembly(statusLine, run)) startProgram(program, {
   page: {
     openScreen() { setState(run, 'working'); },
     closeScreen() {},

@@ -52,14 +52,12 @@ async function showList() {
       if (name === null || name.trim() === '') return;
       updateDesign(design.id, { name: name.trim() });
       tellDesignsChanged();
-      showList();
     }));
     if (design.id !== here && !elsewhere.has(design.id)) {
       actions.append(control('Delete', 'Delete it from this browser', () => {
         if (!confirm(`Delete "${design.name}" from this browser? Its session goes, unless downloaded first.`)) return;
         deleteDesign(design.id);
         tellDesignsChanged();
-        showList();
       }));
     }
     item.append(picture, name, about, actions);
@@ -72,7 +70,6 @@ export function startDesignList(id) {
   here = id;
   button('new-design', () => openDesign(null));
   onDesignsChanged(showList);
-  showList();
   // Another tab's changes show when this one is looked at again.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) showList(); });
   tellDesignsChanged();

@@ -175,7 +175,9 @@ export function onTakenOver(listener) {
   listeners.takenOver.push(listener);
 }
 
+// The list changed here: this page's listeners and the other tabs hear of it.
 export function tellDesignsChanged() {
+  listeners.changed.forEach((listener) => listener());
   if (channel) channel.postMessage({ changed: true });
 }
 

@@ -52,8 +52,10 @@ export function browserKeepsKey(event) {
   return event.metaKey || (event.ctrlKey && !altGraph) || /^F[0-9]+$/.test(event.code);
 }
 
-// Alt with the letter of one of the page's access keys (accesskey="x") is
-// the page's, not the program's; Alt+K goes to the list of kept designs.
+// Alt with the letter of one of the page's access keys (accesskey="x")
+// presses that button, in every browser alike (their own modifiers for
+// access keys differ), and is not the program's; Alt+K goes to the list of
+// kept designs.
 export function pageAccessKey(event) {
   if (!event.altKey || event.ctrlKey || event.getModifierState('AltGraph') || !/^Key[A-Z]$/.test(event.code)) {
     return false;
@@ -66,5 +68,9 @@ export function pageAccessKey(event) {
     first.focus();
     return true;
   }
-  return document.querySelector(`[accesskey="${letter}"]`) !== null;
+  const control = document.querySelector(`[accesskey="${letter}"]`);
+  if (control === null || control.disabled) return false;
+  event.preventDefault();
+  control.click();
+  return true;
 }

@@ -7,7 +7,7 @@ import {
   button, download, noWebAssembly, resume, setState, showEnd, startProblem, startProgram, timeStamp,
 } from './page_run.js';
 import { startDesignList } from './page_design_list.js';
-import { chooseDesign, onTakenOver, takeOver, updateDesign } from './page_designs.js';
+import { chooseDesign, onTakenOver, takeOver, tellDesignsChanged, updateDesign } from './page_designs.js';
 import { sessionPage, sessionText, startSessionControls, stopRecording, useDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
@@ -49,7 +49,7 @@ function showReadOnly(text, designId) {
   const take = document.createElement('button');
   take.type = 'button';
   take.textContent = 'Take over';
-  take.accessKey = 't';
+  take.setAttribute('accesskey', 't');
   take.title = 'Alt+T: record the design here; the other tab stops';
   take.addEventListener('click', () => {
     if (confirm('Take this design over? The other tab stops recording it, and it goes on here.')) takeOver(designId);
@@ -185,7 +185,7 @@ function noteDesign() {
     small.getContext('2d').drawImage(canvas, 0, 0, small.width, small.height);
     change.thumbnail = small.toDataURL('image/png');
   }
-  updateDesign(design.id, change);
+  if (updateDesign(design.id, change)) tellDesignsChanged();
 }
 
 function waitForKey(wakeUp) {

@@ -2,14 +2,14 @@
 // scrolling <pre>, errors in their own colour, lines typed into the input
 // with a history on Up and Down. ?seed=N seeds the run as --seed N does.
 // evolve.js reads its lines and writes its output through Module.page.
-import { setState, showEnd, startProgram } from './page_run.js';
+import { button, download, setState, showEnd, startProgram, timeStamp } from './page_run.js';
 
 const output = document.getElementById('output');
 const input = document.getElementById('line');
 const form = document.getElementById('prompt-line');
 const statusLine = document.getElementById('status');
 
-const written = { 1: [], 2: [] };  // every write, as the program made it
+const written = { 1: [], 2: [], 3: [] };  // every write, as the program made it; 3: the statistics
 
 function base64(chunks) {
   let text = '';
@@ -28,8 +28,10 @@ const run = {
   reads: 0,
   exitStatus: null,
   shows: 0,  // how often new output was put on the page
+  plotted: 0,  // the statistics rows in the plot
   get stdout() { return base64(written[1]); },
   get stderr() { return base64(written[2]); },
+  get statistics() { return base64(written[3]); },
 };
 window.arboria = run;
 
@@ -77,11 +79,70 @@ function showOutput() {
   output.scrollTop = output.scrollHeight;
 }
 
+function showAll() {
+  showOutput();
+  drawPlot();
+}
+
 function write(fd, bytes) {
   if (!written[fd]) return;
   written[fd].push(bytes);
-  append(decoders[fd].decode(bytes, { stream: true }), streamClass[fd]);
+  if (fd === 3) {
+    takeRows(bytes);
+  } else {
+    append(decoders[fd].decode(bytes, { stream: true }), streamClass[fd]);
+  }
 }
+
+// --- The fitness plot and the statistics ----------------------------------------
+//
+// The run's --stats file, kept by the page: each row (generation, best,
+// mean, worst, FIT, NMU) a point of best and mean in the plot, which is drawn
+// again whenever the output shows.
+
+const plot = document.getElementById('plot');
+const rows = [];  // [best, mean]
+let rowText = '';
+let plotDrawn = 0;
+
+function takeRows(bytes) {
+  for (const b of bytes) rowText += String.fromCharCode(b);
+  const lines = rowText.split('\n');
+  rowText = lines.pop();
+  for (const line of lines) {
+    const fields = line.split(',');
+    if (fields.length === 6 && /^[0-9-]/.test(fields[0])) rows.push([Number(fields[1]), Number(fields[2])]);
+  }
+}
+
+function drawPlot() {
+  if (plotDrawn === rows.length) return;
+  plotDrawn = rows.length;
+  run.plotted = rows.length;
+  const context = plot.getContext('2d');
+  const { width, height } = plot;
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, width, height);
+  const top = Math.max(1, ...rows.slice(-20000).map((r) => r[0]));
+  const last = rows.length - 1;
+  for (const [column, colour] of [[1, '#8c8c96'], [0, '#5fb8ff']]) {
+    context.strokeStyle = colour;
+    context.beginPath();
+    // One point a pixel column: the rows are many more than the pixels.
+    for (let x = 0; x < width && last >= 0; x++) {
+      const row = rows[Math.round((x / (width - 1)) * last)];
+      const y = height - 4 - (row[column] / top) * (height - 8);
+      if (x === 0) context.moveTo(x, y); else context.lineTo(x, y);
+    }
+    context.stroke();
+  }
+  document.getElementById('plot-note').textContent = last < 0 ? '' :
+    `generation ${rows.length}: best ${rows[last][0]}, mean ${rows[last][1].toFixed(3)} (of ${top} at most shown)`;
+}
+
+button('download-statistics', () => {
+  download(new Blob(written[3], { type: 'text/csv' }), `evolve-statistics-${timeStamp()}.csv`);
+});
 
 // While the program works, a write lets the page run every pauseEveryMs:
 // the output shows, clicks and keys are taken.
@@ -94,7 +155,7 @@ function pauseDue() {
 }
 
 function pause(wakeUp) {
-  showOutput();
+  showAll();
   setTimeout(() => {
     if (stopping) {
       stopping = false;
@@ -131,7 +192,7 @@ function submit(line) {
 
 function readLine() {
   run.reads += 1;
-  showOutput();
+  showAll();
   nextPauseMs = performance.now() + pauseEveryMs;
   if (typedLines.length > 0) return Promise.resolve(typedLines.shift());
   setState(run, 'waiting');
@@ -208,7 +269,7 @@ input.addEventListener('keydown', (event) => {
 
 function ended(status, crash) {
   if (run.state === 'ended') return;
-  showOutput();
+  showAll();
   run.exitStatus = status;
   setState(run, 'ended');
   input.disabled = true;
@@ -221,7 +282,8 @@ function ended(status, crash) {
 const seed = new URLSearchParams(location.search).get('seed');
 
 startProgram('evolve', {
-  arguments: seed === null ? [] : ['--seed', seed],
+  // The statistics file is the page's (programs/evolve_library.js).
+  arguments: [...(seed === null ? [] : ['--seed', seed]), '--stats', 'statistics.csv'],
   thisProgram: 'evolve',
   page: { write, readLine, pauseDue, pause },
   onRuntimeInitialized: () => setState(run, 'working'),

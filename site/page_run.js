@@ -1,5 +1,6 @@
 // What every page of the site does around its program: starting its
 // script, waking it from a wait, and telling of its end.
+import './page_offline.js';
 
 // exit() throws out of the program's code to end it: no error.
 export function isExit(error) {

@@ -3,6 +3,8 @@
 // and a click on the output that leaves the keys with the input.
 'use strict';
 const { spawnSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
 
 const { waitFor } = require('./page_driver.js');
 
@@ -101,7 +103,49 @@ async function clickOnOutputKeepsInput(run) {
   await page.close();
 }
 
+// The plot takes each generation's row as the next begins: while a GO
+// runs it holds all but the latest; and the statistics the page keeps are
+// what evolve --stats writes for the same lines.
+async function plotAndStatistics(run) {
+  const page = await openEvolve(run);
+  const lines = ['POP = 3000', 'GO 60000'];
+  for (const line of lines) {
+    await page.type('#line', line);
+    await page.keyboard.press('Enter');
+  }
+  await page.waitForFunction(() => window.arboria.state === 'working' && window.arboria.plotted > 20, waitFor);
+  const { plotted, begun } = await page.evaluate(() => ({
+    plotted: window.arboria.plotted, begun: (atob(window.arboria.stdout).match(/^Generation /gm) || []).length,
+  }));
+  if (plotted < begun - 40) throw new Error(`the plot holds ${plotted} generations of ${begun} begun`);
+  await page.click('#stop');
+  await page.waitForFunction(() => window.arboria.state === 'ended', waitFor);
+  const generations = generationsBegun(await pageOutput(page));
+  const file = path.join(run.scratch, 'statistics.csv');
+  spawnSync(run.evolve, ['--seed', seed, '--stats', file], { input: `POP = 3000\nGO ${generations}\n` });
+  const mine = Buffer.from(await page.evaluate(() => window.arboria.statistics), 'base64').toString('latin1');
+  const theirs = fs.readFileSync(file, 'latin1');
+  if (mine !== theirs) throw new Error(`the statistics differ:\n--- evolve\n${theirs.slice(0, 200)}\n--- page\n${mine.slice(0, 200)}`);
+  const final = await page.evaluate(() => window.arboria.plotted);
+  if (final !== generations) throw new Error(`the plot holds ${final} generations of ${generations}`);
+  // Download statistics: the same file.
+  const folder = fs.mkdtempSync(path.join(run.scratch, 'statistics-'));
+  const session = await run.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#download-statistics');
+  const deadline = Date.now() + waitFor.timeout;
+  let saved = [];
+  while ((saved = fs.readdirSync(folder).filter((n) => n.endsWith('.csv'))).length === 0 && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  if (saved.length !== 1 || fs.readFileSync(path.join(folder, saved[0]), 'latin1') !== theirs) {
+    throw new Error(`Download statistics gave ${saved.join(', ') || 'nothing'}, not evolve's file`);
+  }
+  await page.close();
+}
+
 module.exports = [
+  ['the fitness plot on evolve.html grows each generation; its statistics are --stats\'s', plotAndStatistics],
   ['a long GO on evolve.html shows as it runs, and Stop or Ctrl+C ends it', longGoStops],
   ['lines pasted into evolve.html run one by one', pastedLinesRunOneByOne],
   ["a click on evolve.html's output leaves the keys with its input", clickOnOutputKeepsInput],

@@ -132,14 +132,22 @@ export async function openInOtherTabs() {
     .map((d) => d.id));
 }
 
-// The design this tab works on: the one the address names (?design=ID, or
-// ?design=new), else the tab's own, else the newest that no other tab has
-// open, else a new one. { id, readOnly }: readOnly when another tab records
-// it; id is null when this browser keeps nothing.
-export async function chooseDesign() {
+// The design this tab works on: the one a link carries (a new kept design),
+// or the one the address names (?design=ID, or ?design=new), else the tab's
+// own, else the newest that no other tab has open, else a new one. { id,
+// readOnly }: readOnly when another tab records it; id is null when this
+// browser keeps nothing.
+export async function chooseDesign(linkedSession) {
   takeOldSession();
   const address = new URL(location.href);
-  const asked = address.searchParams.get('design');
+  let asked = address.searchParams.get('design');
+  if (linkedSession !== null) {
+    const linked = addDesign(linkedSession);
+    if (linked !== null) {
+      updateDesign(linked, { name: `${newDesignEntry().name.replace('Design', 'Link')}` });
+      asked = linked;
+    }
+  }
   if (asked !== null) {
     address.searchParams.delete('design');
     history.replaceState(null, '', address);

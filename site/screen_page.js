@@ -8,6 +8,7 @@ import {
 } from './page_run.js';
 import { startDesignList } from './page_design_list.js';
 import { chooseDesign, onTakenOver, takeOver, tellDesignsChanged, updateDesign } from './page_designs.js';
+import { linkOf, takeLinkedSession } from './page_link.js';
 import { sessionPage, sessionText, startSessionControls, stopRecording, useDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
@@ -245,9 +246,29 @@ document.addEventListener('keydown', onKeyDown);
 fitScreen();
 canvas.focus();
 
+// Copy link: the address that opens this design, in any browser.
+async function copyLink() {
+  const text = sessionText();
+  if (text === null) return;
+  const link = await linkOf(text);
+  run.link = link;
+  statusLine.classList.remove('problem');
+  try {
+    await navigator.clipboard.writeText(link);
+    statusLine.textContent = 'The link is copied: it opens this design as a new one, in any browser.';
+  } catch (e) {
+    statusLine.textContent = 'The link to copy: ';
+    const anchor = document.createElement('a');
+    anchor.href = link;
+    anchor.textContent = 'this design';
+    statusLine.append(anchor, ' (copy it with the link\'s menu).');
+  }
+}
+
 if (keepsSession) {
   startSessionControls(tell);
-  design = await chooseDesign();
+  button('copy-link', copyLink);
+  design = await chooseDesign(await takeLinkedSession(tell));
   useDesign(design);
   startDesignList(design.id);
   if (design.id === null) {

@@ -2,7 +2,10 @@
 // them newest first with their parts, a design open in another tab opens
 // read-only there and is taken over only when confirmed; rename and delete.
 'use strict';
-const { waitFor, sessionHeader, key, press, pressAndWait, openProgram, keptSession } = require('./page_driver.js');
+const {
+  waitFor, sessionHeader, key, press, pressAndWait, openProgram, openKeptSession, keptSession, canvasRgb,
+} = require('./page_driver.js');
+const { samePicture } = require('./pictures.js');
 
 const designId = (page) => page.evaluate(() => sessionStorage.getItem('arboria.designer.design'));
 
@@ -103,7 +106,45 @@ async function tabsKeepTheirOwnDesigns(run) {
   }
 }
 
+// The largest design (19 parts, 19 vertices), its keys less the Draw.
+const largestDesign = require('fs').readFileSync(
+  require('path').join(__dirname, '..', '..', 'designer', 'largest_design.keys'), 'utf8').replace(/d\s*$/, '');
+
+// Copy link on the largest design: within 2 KB of fragment, and opened in
+// a fresh profile it shows the same canvas, as a new kept design there.
+async function linkCarriesTheDesign(run) {
+  const page = await run.browser.newPage();
+  await openProgram(page, run.site + 'designer.html');
+  await openKeptSession(page, run.site, largestDesign);
+  await pressAndWait(page, key('Tab'));
+  await page.browserContext().overridePermissions(new URL(run.site).origin, ['clipboard-read', 'clipboard-write',
+                                                                           'clipboard-sanitized-write']);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => window.arboria.link, waitFor);
+  const link = await page.evaluate(() => window.arboria.link);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  if (copied !== link) throw new Error(`the clipboard holds ${copied.slice(0, 80)}, not the link`);
+  const fragment = new URL(link).hash;
+  if (!fragment.startsWith('#session=') || fragment.length > 2048) {
+    throw new Error(`the link's fragment is ${fragment.length} bytes: ${fragment.slice(0, 60)}…`);
+  }
+  const picture = await canvasRgb(page);
+  const session = await keptSession(page);
+  await page.close();
+  const fresh = await run.browser.createBrowserContext();
+  try {
+    const other = await fresh.newPage();
+    await openProgram(other, link);
+    samePicture(await canvasRgb(other), { width: 640, height: 480, rgb: picture }, 'the design opened from the link');
+    if (await keptSession(other) !== session) throw new Error('the link\'s design is not kept as its session');
+    if (new URL(other.url()).hash !== '') throw new Error('the link\'s fragment stays in the address');
+  } finally {
+    await fresh.close();
+  }
+}
+
 module.exports = [
+  ['Copy link on designer.html: a short link that opens the same design in a fresh profile', linkCarriesTheDesign],
   ['tabs of designer.html keep their own designs, listed; one open elsewhere is read-only or taken over',
    tabsKeepTheirOwnDesigns],
 ];

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "common/version.h"
@@ -21,12 +23,55 @@ struct NamedNumber {
   float value;
 };
 
+#if !defined(__cpp_lib_to_chars)
+// For a C++ library without to_chars of floats (the browser build's): what
+// it writes, through the C library. The fewest significant digits that read
+// back as value, then written plain or with an exponent, whichever is
+// shorter, plain on a tie.
+std::string shortest_text(float value) {
+  char scientific[32];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(scientific, nullptr) == value) break;
+  }
+  std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+  const std::string text = scientific;  // [-]d[.ddd]e(+|-)XX
+  const size_t e = text.find('e');
+  const bool negative = text[0] == '-';
+  std::string mantissa;
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (text[i] != '.') mantissa += text[i];
+  }
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string plain = negative ? "-" : "";
+  const auto count = static_cast<int>(mantissa.size());
+  if (exponent + 1 >= count) {
+    // A whole number is written plain with all its own digits.
+    char whole[64];
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+    plain = whole;
+  } else if (exponent >= 0) {
+    plain += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+             mantissa.substr(static_cast<size_t>(exponent + 1));
+  } else {
+    plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+  }
+  return plain.size() <= text.size() ? plain : text;
+}
+#endif
+
 std::string real_text(float value) {
   if (std::isnan(value)) return "nan";
   if (value == 0.0f) return "0";  // the sign of a zero moves no pixel
+#if defined(__cpp_lib_to_chars)
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, value);
   return std::string(text, written.ptr);
+#else
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return shortest_text(value);
+#endif
 }
 
 // "a = inf" for the first number that is not finite, else "".

@@ -7,7 +7,9 @@ import {
   button, download, noWebAssembly, resume, setState, showEnd, startProblem, startProgram, timeStamp,
 } from './page_run.js';
 import { startDesignList } from './page_design_list.js';
-import { chooseDesign, onTakenOver, takeOver, tellDesignsChanged, updateDesign } from './page_designs.js';
+import {
+  chooseDesign, keptDesigns, onTakenOver, takeOver, tellDesignsChanged, updateDesign,
+} from './page_designs.js';
 import { linkOf, takeLinkedSession } from './page_link.js';
 import { sessionPage, sessionText, startSessionControls, stopRecording, useDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
@@ -265,9 +267,31 @@ async function copyLink() {
   }
 }
 
+// Download IFS: the design as the desktop's replay --export-ifs writes it,
+// named after the kept design.
+function downloadIfs() {
+  if (run.state !== 'waiting' || !design) return;
+  const entry = keptDesigns().find((d) => d.id === design.id);
+  const name = (entry ? entry.name : 'design').replace(/[^A-Za-z0-9._-]+/g, '_');
+  const module = window.Module;
+  const bytes = new TextEncoder().encode(name + '\0');
+  const at = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  const text = module._web_design_ifs(at);
+  module._free(at);
+  const end = module.HEAPU8.indexOf(0, text);
+  const ifs = module.HEAPU8.slice(text, end);
+  if (ifs.length === 0) {
+    tell('This design cannot be written as an IFS file: it needs a part, and every number finite.');
+    return;
+  }
+  download(new Blob([ifs], { type: 'text/plain' }), `${name}.ifs`);
+}
+
 if (keepsSession) {
   startSessionControls(tell);
   button('copy-link', copyLink);
+  button('download-ifs', downloadIfs);
   design = await chooseDesign(await takeLinkedSession(tell));
   useDesign(design);
   startDesignList(design.id);

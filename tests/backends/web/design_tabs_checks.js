@@ -2,6 +2,10 @@
 // them newest first with their parts, a design open in another tab opens
 // read-only there and is taken over only when confirmed; rename and delete.
 'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
 const {
   waitFor, sessionHeader, key, press, pressAndWait, openProgram, openKeptSession, keptSession, canvasRgb,
 } = require('./page_driver.js');
@@ -107,8 +111,8 @@ async function tabsKeepTheirOwnDesigns(run) {
 }
 
 // The largest design (19 parts, 19 vertices), its keys less the Draw.
-const largestDesign = require('fs').readFileSync(
-  require('path').join(__dirname, '..', '..', 'designer', 'largest_design.keys'), 'utf8').replace(/d\s*$/, '');
+const largestDesign = fs.readFileSync(path.join(__dirname, '..', '..', 'designer', 'largest_design.keys'), 'utf8')
+  .replace(/d\s*$/, '');
 
 // Copy link on the largest design: within 2 KB of fragment, and opened in
 // a fresh profile it shows the same canvas, as a new kept design there.
@@ -143,7 +147,33 @@ async function linkCarriesTheDesign(run) {
   }
 }
 
+// Download IFS on the largest design, renamed: replay's --export-ifs of the same keys and name.
+async function downloadsIfs(run) {
+  const page = await run.browser.newPage();
+  await openProgram(page, run.site + 'designer.html');
+  await openKeptSession(page, run.site, largestDesign);
+  answerDialogs(page, 'largest');
+  await clickInList(page, await designId(page), 'Rename');
+  const folder = fs.mkdtempSync(path.join(run.scratch, 'ifs-'));
+  const session = await run.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#download-ifs');
+  const deadline = Date.now() + waitFor.timeout;
+  while (!fs.existsSync(path.join(folder, 'largest.ifs')) && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const keys = path.join(run.scratch, 'largest.keys');
+  fs.writeFileSync(keys, largestDesign);
+  const exported = path.join(run.scratch, 'replay.ifs');
+  execFileSync(run.replay, ['designer', '--keys-file', keys, '--export-ifs', exported, '--name', 'largest']);
+  const mine = fs.existsSync(path.join(folder, 'largest.ifs')) ? fs.readFileSync(path.join(folder, 'largest.ifs'), 'utf8') : '';
+  const theirs = fs.readFileSync(exported, 'utf8');
+  if (mine !== theirs) throw new Error(`Download IFS gave\n${mine.slice(0, 400)}\nnot replay's\n${theirs.slice(0, 400)}`);
+  await page.close();
+}
+
 module.exports = [
+  ["Download IFS on designer.html gives replay's --export-ifs file", downloadsIfs],
   ['Copy link on designer.html: a short link that opens the same design in a fresh profile', linkCarriesTheDesign],
   ['tabs of designer.html keep their own designs, listed; one open elsewhere is read-only or taken over',
    tabsKeepTheirOwnDesigns],

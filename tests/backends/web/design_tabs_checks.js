@@ -7,7 +7,7 @@ const fs = require('fs');
 const path = require('path');
 
 const {
-  waitFor, sessionHeader, key, press, pressAndWait, openProgram, openKeptSession, keptSession, canvasRgb,
+  waitFor, sessionHeader, key, press, pressAndWait, openProgram, openKeptSession, keptSession, canvasRgb, downloads,
 } = require('./page_driver.js');
 const { samePicture } = require('./pictures.js');
 
@@ -154,19 +154,12 @@ async function downloadsIfs(run) {
   await openKeptSession(page, run.site, largestDesign);
   answerDialogs(page, 'largest');
   await clickInList(page, await designId(page), 'Rename');
-  const folder = fs.mkdtempSync(path.join(run.scratch, 'ifs-'));
-  const session = await run.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await page.click('#download-ifs');
-  const deadline = Date.now() + waitFor.timeout;
-  while (!fs.existsSync(path.join(folder, 'largest.ifs')) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const { folder } = await downloads(run, page, () => page.click('#download-ifs'), 'largest.ifs');
   const keys = path.join(run.scratch, 'largest.keys');
   fs.writeFileSync(keys, largestDesign);
   const exported = path.join(run.scratch, 'replay.ifs');
   execFileSync(run.replay, ['designer', '--keys-file', keys, '--export-ifs', exported, '--name', 'largest']);
-  const mine = fs.existsSync(path.join(folder, 'largest.ifs')) ? fs.readFileSync(path.join(folder, 'largest.ifs'), 'utf8') : '';
+  const mine = fs.readFileSync(path.join(folder, 'largest.ifs'), 'utf8');
   const theirs = fs.readFileSync(exported, 'utf8');
   if (mine !== theirs) throw new Error(`Download IFS gave\n${mine.slice(0, 400)}\nnot replay's\n${theirs.slice(0, 400)}`);
   await page.close();

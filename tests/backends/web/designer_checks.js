@@ -7,7 +7,7 @@ const path = require('path');
 
 const {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, canvasRgb,
+  openKeptSession, keptSession, canvasRgb, openSessionFile,
 } = require('./page_driver.js');
 const { replayPicture, samePicture } = require('./pictures.js');
 
@@ -68,16 +68,6 @@ async function keysAreTheDesktops(run) {
     if (lines[i] !== expected[i]) throw new Error(`line ${i + 1} of the session is ${lines[i]}, not ${expected[i]}`);
   }
   await page.close();
-}
-
-// Through the page's file chooser; the page starts again and the designer
-// checks the file.
-async function openSessionFile(run, page, name, text) {
-  const file = path.join(run.scratch, name);
-  fs.writeFileSync(file, text);
-  const chooser = await page.$('#session-file');
-  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
-  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
 }
 
 async function opensSessionFiles(run) {

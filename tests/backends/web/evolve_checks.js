@@ -6,7 +6,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 
-const { waitFor } = require('./page_driver.js');
+const { waitFor, downloads } = require('./page_driver.js');
 
 const seed = '7';
 
@@ -129,15 +129,7 @@ async function plotAndStatistics(run) {
   const final = await page.evaluate(() => window.arboria.plotted);
   if (final !== generations) throw new Error(`the plot holds ${final} generations of ${generations}`);
   // Download statistics: the same file.
-  const folder = fs.mkdtempSync(path.join(run.scratch, 'statistics-'));
-  const session = await run.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await page.click('#download-statistics');
-  const deadline = Date.now() + waitFor.timeout;
-  let saved = [];
-  while ((saved = fs.readdirSync(folder).filter((n) => n.endsWith('.csv'))).length === 0 && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const { folder, names: saved } = await downloads(run, page, () => page.click('#download-statistics'), '.csv');
   if (saved.length !== 1 || fs.readFileSync(path.join(folder, saved[0]), 'latin1') !== theirs) {
     throw new Error(`Download statistics gave ${saved.join(', ') || 'nothing'}, not evolve's file`);
   }

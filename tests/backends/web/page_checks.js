@@ -7,19 +7,12 @@ const fs = require('fs');
 const path = require('path');
 
 const {
-  waitFor, sessionHeader, key, press, pressAndWait, openProgram, openNewDesign, keptSession, canvasRgb,
+  waitFor, sessionHeader, key, press, pressAndWait, openProgram, openNewDesign, keptSession, canvasRgb, downloads,
+  openSessionFile,
 } = require('./page_driver.js');
 const { replayPicture, samePicture } = require('./pictures.js');
 
 const statusText = (page) => page.$eval('#status', (element) => element.textContent);
-
-async function openFile(run, page, name, bytes) {
-  const file = path.join(run.scratch, name);
-  fs.writeFileSync(file, bytes);
-  const chooser = await page.$('#session-file');
-  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
-  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
-}
 
 // An empty file and a binary one are refused; the design and its kept
 // session stay as they were, and the refusal names the file's own byte.
@@ -33,7 +26,7 @@ async function badFilesChangeNothing(run) {
     ['empty.keys', Buffer.alloc(0), /empty\.keys: an empty file/],
     ['binary.keys', Buffer.from([0xa4, 0x01, 0x02, 0x0a]), /binary\.keys: .*byte 0xA4/],
   ]) {
-    await openFile(run, page, name, bytes);
+    await openSessionFile(run, page, name, bytes);
     const status = await statusText(page);
     if (!said.test(status)) throw new Error(`the page says "${status}" of ${name}`);
     if (await keptSession(page) !== kept) throw new Error(`${name} changed the kept session:\n${await keptSession(page)}`);
@@ -49,18 +42,10 @@ async function badFilesChangeNothing(run) {
 async function picturesGetTheirOwnNames(run) {
   const page = await run.browser.newPage();
   await openProgram(page, run.site + 'triangle.html');
-  const folder = fs.mkdtempSync(path.join(run.scratch, 'pictures-'));
-  const session = await run.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await page.evaluate(() => {
+  const { names: saved } = await downloads(run, page, () => page.evaluate(() => {
     document.getElementById('save-picture').click();
     document.getElementById('save-picture').click();
-  });
-  const deadline = Date.now() + waitFor.timeout;
-  let saved = [];
-  while ((saved = fs.readdirSync(folder).filter((n) => n.endsWith('.png'))).length < 2 && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  }), '.png', 2);
   saved.sort((a, b) => a.length - b.length);
   const [first, second] = saved;
   if (saved.length !== 2) throw new Error(`the two saves gave ${saved.join(', ')}`);
@@ -166,6 +151,7 @@ async function pagesSayWhatIsMissing(run) {
   for (const [what, prepare, said] of [
     ['without WebAssembly', (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }), /no WebAssembly/],
     ['without its .wasm', async (p) => {
+      await p.setBypassServiceWorker(true);  // which would fetch it on its own
       await p.setRequestInterception(true);
       p.on('request', (request) => (request.url().endsWith('.wasm') ? request.respond({ status: 404 })
                                                                      : request.continue()));

@@ -70,6 +70,36 @@ async function openKeptSession(page, site, keys) {
 const keptSession = (page) => page.evaluate(
     () => localStorage.getItem(`arboria.design.${sessionStorage.getItem('arboria.designer.design')}`));
 
+// The files a page downloads while action runs, named by their ends (such
+// as '.png'): resolves to their names in folder once count have come.
+async function downloads(run, page, action, ending, count = 1) {
+  const fs = require('fs');
+  const path = require('path');
+  const folder = fs.mkdtempSync(path.join(run.scratch, 'downloads-'));
+  const session = await run.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await action();
+  const deadline = Date.now() + waitFor.timeout;
+  for (;;) {
+    const saved = fs.readdirSync(folder).filter((name) => name.endsWith(ending));
+    if (saved.length >= count) return { folder, names: saved };
+    if (Date.now() > deadline) throw new Error(`no ${ending} file was downloaded`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Opens a session file (text or bytes) through the page's file chooser; the
+// page starts again and the designer checks the file.
+async function openSessionFile(run, page, name, content) {
+  const fs = require('fs');
+  const path = require('path');
+  const file = path.join(run.scratch, name);
+  fs.writeFileSync(file, content);
+  const chooser = await page.$('#session-file');
+  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+}
+
 // The canvas's pixels as RGB bytes, row by row.
 async function canvasRgb(page) {
   const base64 = await page.evaluate(() => {
@@ -84,5 +114,5 @@ async function canvasRgb(page) {
 
 module.exports = {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, canvasRgb,
+  openKeptSession, keptSession, canvasRgb, downloads, openSessionFile,
 };

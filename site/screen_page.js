@@ -26,10 +26,12 @@ const screenHeight = 480;
 // working, waiting (for a key) or ended; waits counts the waits begun,
 // firstWaitMs is when the first began (from the page's start), lastWorkMs
 // how long the program worked before the latest, and shows how often the
-// canvas changed.
+// canvas changed; showMs and yieldMs add up the time spent showing the
+// screen and in the page's moments while the program works (the benchmark
+// tells where a Draw's time goes).
 const run = {
   state: 'loading', waits: 0, firstWaitMs: 0, lastWorkMs: 0, shows: 0, resuming: false,
-  exitStatus: null, output: '',
+  exitStatus: null, output: '', showMs: 0, yieldMs: 0,
 };
 let workStartMs = 0;
 window.arboria = run;
@@ -67,12 +69,14 @@ const picture = context.createImageData(screenWidth, screenHeight);
 
 // The rows from first that changed.
 function show(rgba, first, count) {
+  const startMs = performance.now();
   run.shows += 1;
   const start = first * screenWidth * 4;
   const end = (first + count) * screenWidth * 4;
   picture.data.set(rgba.subarray(start, end), start);
   context.putImageData(picture, 0, 0, 0, first, screenWidth, count);
   showScaled();
+  run.showMs += performance.now() - startMs;
 }
 
 // As the desktop window scales: the largest whole multiple of the screen in
@@ -316,6 +320,7 @@ if (!noWebAssembly(statusLine, run)) startProgram(program, {
     beep,
     toggleFullscreen,
     savePicture,
+    yielded(ms) { run.yieldMs += ms; },
     write,
     resuming,
     ...sessionPage,

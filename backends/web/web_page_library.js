@@ -7,15 +7,18 @@ mergeInto(LibraryManager.library, {
   $webPageYield: {
     channel: null,
     wake: null,
+    start: 0,
     run: function(wakeUp) {
       if (!webPageYield.channel) {
         webPageYield.channel = new MessageChannel();
         webPageYield.channel.port1.onmessage = function() {
           var wake = webPageYield.wake;
           webPageYield.wake = null;
+          Module['page']['yielded'](performance.now() - webPageYield.start);
           wake();
         };
       }
+      webPageYield.start = performance.now();
       webPageYield.wake = wakeUp;
       webPageYield.channel.port2.postMessage(0);
     },

@@ -35,12 +35,24 @@ function nativeDrawMs(withoutDraw) {
 
 // As the page measures it, from the key to the wait after the picture; and
 // how often the canvas showed the Draw meanwhile.
+// Where its time went: showing the screen, the page's moments (what the
+// browser does meanwhile: drawing the page, timers) and the rest, the
+// program's own work.
 async function webDraw(page) {
-  const shows = await page.evaluate(() => window.arboria.shows);
+  const counters = () => page.evaluate(() => ({
+    ms: window.arboria.lastWorkMs, shows: window.arboria.shows, showMs: window.arboria.showMs,
+    yieldMs: window.arboria.yieldMs,
+  }));
+  const before = await counters();
   await pressAndWait(page, key('KeyD'));
-  const draw = await page.evaluate(() => ({ ms: window.arboria.lastWorkMs, shows: window.arboria.shows }));
+  const draw = await counters();
   await pressAndWait(page, key('KeyX'));  // back to the editing screen
-  return { ms: draw.ms, perSecond: ((draw.shows - shows - 1) * 1000) / draw.ms };
+  const showMs = draw.showMs - before.showMs;
+  const yieldMs = draw.yieldMs - before.yieldMs;
+  return {
+    ms: draw.ms, perSecond: ((draw.shows - before.shows - 1) * 1000) / draw.ms, showMs, yieldMs,
+    ownMs: draw.ms - showMs - yieldMs,
+  };
 }
 
 const seconds = (ms) => (ms / 1000).toFixed(3) + ' s';
@@ -66,11 +78,13 @@ async function main() {
     const native = [];
     const web = [];
     const shown = [];
+    const parts = { showMs: [], yieldMs: [], ownMs: [] };
     for (let i = 0; i < runs; i++) {
       native.push(nativeDrawMs(withoutDraw));
       const draw = await webDraw(page);
       web.push(draw.ms);
       shown.push(draw.perSecond);
+      for (const part of Object.keys(parts)) parts[part].push(draw[part]);
     }
     await page.close();
     console.log(`designer.html's first screen from a local server: ${Math.round(firstScreenMs)} ms`);
@@ -80,6 +94,10 @@ async function main() {
                 `, shown as it grew ${Math.round(median(shown))} times a second`);
     console.log(`  ratio of the bests      ${(Math.min(...web) / Math.min(...native)).toFixed(2)}`);
     console.log(`  ratio of the medians    ${(median(web) / median(native)).toFixed(2)}`);
+    console.log(`  Chromium's medians      the program's own work ${seconds(median(parts.ownMs))}, ` +
+                `showing the screen ${seconds(median(parts.showMs))}, the page's moments ` +
+                `${seconds(median(parts.yieldMs))}`);
+    console.log(`  own work against native ${(median(parts.ownMs) / median(native)).toFixed(2)} (ratio of the medians)`);
     console.log(`  each run (ms)           native ${native.map(Math.round).join(' ')}; ` +
                 `Chromium ${web.map(Math.round).join(' ')}`);
   } finally {

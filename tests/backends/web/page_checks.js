@@ -55,9 +55,9 @@ async function picturesGetTheirOwnNames(run) {
   await page.close();
 }
 
-// The shown size of the screen: the canvas that is not hidden.
+// The shown size of the screen: the canvases that take room on the page.
 const shownSize = (page) => page.evaluate(() => {
-  const shown = [...document.querySelectorAll('#stage canvas')].filter((c) => !c.hidden);
+  const shown = [...document.querySelectorAll('#stage canvas')].filter((c) => c.getBoundingClientRect().width > 0);
   return shown.map((c) => `${Math.round(c.getBoundingClientRect().width)}x${Math.round(c.getBoundingClientRect().height)}`)
     .join(', ');
 });
@@ -79,7 +79,7 @@ async function screenFillsItsRoom(run) {
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null, waitFor);
   await page.waitForFunction(() => {
-    const shown = [...document.querySelectorAll('#stage canvas')].filter((c) => !c.hidden);
+    const shown = [...document.querySelectorAll('#stage canvas')].filter((c) => c.getBoundingClientRect().width > 0);
     return shown.length === 1 && Math.round(shown[0].getBoundingClientRect().height) === window.innerHeight;
   }, { timeout: 5000, polling: 50 }).catch(async () => {
     throw new Error(`at full screen on 1366 x 768 the screen shows at ${await shownSize(page)}`);

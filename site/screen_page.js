@@ -80,9 +80,11 @@ function show(rgba, first, count) {
 }
 
 // As the desktop window scales: the largest whole multiple of the screen in
-// device pixels where one of at least 2 fits, else the largest size that
-// fits, sharp bilinear: the screen enlarged by whole pixels to the next
-// multiple up (in the canvas scaled), then smoothed down to the size.
+// device pixels where one of at least 2 fits, else the largest size in
+// quarter steps of it (800 x 600, 960 x 720, ...: each text cell a block of
+// whole pixels) that fits, sharp bilinear: the screen enlarged by whole
+// pixels to the next multiple up (in the canvas scaled), then smoothed to
+// the size. A room smaller than the screen takes it smaller, smoothed.
 const scaled = document.getElementById('scaled');
 const scaledContext = scaled.getContext('2d', { alpha: false });
 let scaledMultiple = 0;  // 0: the screen's own canvas shows
@@ -93,24 +95,33 @@ function showScaled() {
   scaledContext.drawImage(canvas, 0, 0, scaled.width, scaled.height);
 }
 
+// The screen's size in device pixels for a room of width x height, and how
+// it gets there: { scale, enlarge } (enlarge 0: whole multiples, crisp).
+function screenScale(width, height) {
+  const fits = Math.min(width / screenWidth, height / screenHeight);
+  const multiple = Math.floor(fits);
+  if (multiple >= 2) return { scale: multiple, enlarge: 0 };
+  const quarters = Math.floor(fits * 4);
+  if (quarters === 4) return { scale: 1, enlarge: 0 };
+  if (quarters > 4) return { scale: quarters / 4, enlarge: Math.floor(quarters / 4) + 1 };
+  return { scale: fits, enlarge: 1 };
+}
+
 function fitScreen() {
   const full = document.fullscreenElement === stage;
   const ratio = window.devicePixelRatio || 1;
   const room = stage.getBoundingClientRect();
   const width = full ? window.innerWidth : room.width;
   const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48, 120);
-  const fits = Math.min((width * ratio) / screenWidth, (height * ratio) / screenHeight);
-  const multiple = Math.floor(fits);
-  const whole = multiple >= 2 || fits === multiple;
-  const scale = (whole ? multiple : fits) / ratio;
-  const shown = whole ? canvas : scaled;
+  const { scale, enlarge } = screenScale(width * ratio, height * ratio);
+  const shown = enlarge === 0 ? canvas : scaled;
   for (const element of [canvas, scaled]) element.hidden = element !== shown;
-  shown.style.width = screenWidth * scale + 'px';
-  shown.style.height = screenHeight * scale + 'px';
-  scaledMultiple = whole ? 0 : Math.ceil(fits);
-  if (!whole && scaled.width !== screenWidth * scaledMultiple) {
-    scaled.width = screenWidth * scaledMultiple;
-    scaled.height = screenHeight * scaledMultiple;
+  shown.style.width = (screenWidth * scale) / ratio + 'px';
+  shown.style.height = (screenHeight * scale) / ratio + 'px';
+  scaledMultiple = enlarge;
+  if (enlarge > 0 && scaled.width !== screenWidth * enlarge) {
+    scaled.width = screenWidth * enlarge;
+    scaled.height = screenHeight * enlarge;
   }
   showScaled();
 }

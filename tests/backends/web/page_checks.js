@@ -62,12 +62,13 @@ const shownSize = (page) => page.evaluate(() => {
     .join(', ');
 });
 
-// As the desktop window: 2x where it fits; else as large as fits, also at full screen.
+// As the desktop window: 2x where it fits; else as large as fits in
+// quarter steps of the screen (960 x 720 at full screen on 1366 x 768).
 async function screenFillsItsRoom(run) {
   const page = await run.browser.newPage();
   for (const [width, height, test] of [
     [1400, 1200, (size) => size === '1280x960'],
-    [1100, 900, (size) => { const [w, h] = size.split('x').map(Number); return w > 900 && w < 1280 && w * 3 === h * 4; }],
+    [1100, 900, (size) => size === '960x720'],
   ]) {
     await page.setViewport({ width, height });
     await openProgram(page, run.site + 'triangle.html');
@@ -80,11 +81,14 @@ async function screenFillsItsRoom(run) {
   await page.waitForFunction(() => document.fullscreenElement !== null, waitFor);
   await page.waitForFunction(() => {
     const shown = [...document.querySelectorAll('#stage canvas')].filter((c) => c.getBoundingClientRect().width > 0);
-    return shown.length === 1 && Math.round(shown[0].getBoundingClientRect().height) === window.innerHeight;
+    const { width, height } = shown.length === 1 ? shown[0].getBoundingClientRect() : {};
+    return Math.round(width) === 960 && Math.round(height) === 720;
   }, { timeout: 5000, polling: 50 }).catch(async () => {
     throw new Error(`at full screen on 1366 x 768 the screen shows at ${await shownSize(page)}`);
   });
-  // Sharp: the scaled picture's pixels are the screen's colours, enlarged.
+  // Sharp bilinear: the screen enlarged 2x by whole pixels before smoothing.
+  const enlarged = await page.$eval('#scaled', (c) => `${c.width}x${c.height}`);
+  if (enlarged !== '1280x960') throw new Error(`at full screen the screen is enlarged to ${enlarged} first`);
   await page.close();
 }
 

@@ -42,26 +42,29 @@ bench:
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
 	@for b in build/bin/bench_*; do "$$b" || exit 1; done
 
-# The site in build-web/, built with Emscripten; serve it with
-# python3 -m http.server -d build-web. Emscripten's JS optimizer finds its
-# acorn among Debian's node modules.
-# The gallery's thumbnails are drawn by render of the native build in build/.
+# The site in build-web/site/, built with Emscripten in build-web/; serve it
+# with python3 -m http.server -d build-web/site. Emscripten's JS optimizer
+# finds its acorn among Debian's node modules. Its toolchain file is given
+# straight to cmake: emcmake would print its own command line. The gallery's
+# thumbnails are drawn by render of the native build in build/.
 WEB_TOOL = $(BUILD_TOOL) NODE_PATH=/usr/share/nodejs
 web:
 	@scripts/deps.sh web
 	@scripts/deps.sh run
 	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
 	@$(BUILD_TOOL) cmake --build build --target render -j $(JOBS)
-	@$(WEB_TOOL) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	@$(WEB_TOOL) cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake \
 	  -DARBORIA_NATIVE_RENDER=$(CURDIR)/build/bin/render >/dev/null
 	@$(WEB_TOOL) cmake --build build-web -j $(JOBS)
 
-# The Draw of the largest design in headless Chromium against the native replay.
+# The Draw of the largest design and evolve's GO 5000 in headless Chromium
+# against the native replay and evolve; reloads with long kept sessions.
 bench-web: web
 	@scripts/deps.sh run
 	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
-	@$(BUILD_TOOL) cmake --build build --target replay -j $(JOBS)
-	@bench/web/run_draw_bench.sh build-web build/bin/replay build/web-test
+	@$(BUILD_TOOL) cmake --build build --target replay evolve -j $(JOBS)
+	@bench/web/run_draw_bench.sh build-web/site build/bin/replay build/bin/evolve build/web-test
 
 # build-package/arboria_VERSION_ARCH.deb, from a release build without tests.
 package:

@@ -17,8 +17,9 @@ set(web_code -msimd128 -msign-ext -mnontrapping-fptoint -mbulk-memory -flto)
 add_compile_options(${web_code})
 add_link_options(${web_code})
 
-# The programs: NAME.js and NAME.wasm beside the pages, in the build folder's
-# top, which is the site.
+# The programs: NAME.js and NAME.wasm beside the pages in the build folder's
+# site/, which holds the site and nothing else: the build's own files stay
+# outside what a server serves.
 #
 # Asyncify instruments every function that may be on the stack when the
 # program sleeps, and must take every call through a function pointer for
@@ -34,7 +35,7 @@ add_link_options(${web_code})
 set(output_never_sleeps printf_core pad pop_arg close_file "operator new*")
 set(drawing_never_sleeps "line_to(short, short)" "out_text(char const*)")
 
-set(web_site ${CMAKE_BINARY_DIR})
+set(web_site ${CMAKE_BINARY_DIR}/site)
 set(program_library ${CMAKE_SOURCE_DIR}/backends/web/programs/program_library.js)
 set(screen_library ${CMAKE_SOURCE_DIR}/backends/web/web_page_library.js)
 set(web_link_options

@@ -94,6 +94,8 @@ void install_symbols() {
 
 }  // namespace
 
+bool go_stop_requested = false;
+
 void start_evolve(uint16_t seed) {
   common::srand(seed);
   install_symbols();
@@ -103,12 +105,13 @@ void start_evolve(uint16_t seed) {
 void exego(const char* text) {
   // Counted down in 16 bits without sign: GO -1 runs 65535 generations.
   auto n = static_cast<uint16_t>(text[0] == '\0' ? 1 : atoi16(text));
-  for (; n != 0; --n) {
+  for (; n != 0 && !go_stop_requested; --n) {
     std::printf("Generation %d\n", GEN);
     flush_output();  // a reader that has gone ends the run here
     run_generation();
     if (statistics_open) add_statistics_row();
   }
+  go_stop_requested = false;
   if (statistics_open) flush_statistics();  // a session cut short keeps every finished GO
 }
 

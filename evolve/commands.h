@@ -14,5 +14,10 @@ void exego(const char* text);                 // GO [N]: N generations, one with
 void exedump(const char* text);               // DUMP [N]: the N fittest, all without N
 [[noreturn]] void exequit(const char* text);  // QUIT: status 0 once all output is written
 
+// Set by what feeds the lines while a GO runs (the page's Stop button): the
+// GO ends before its next generation, and clears it. Nothing sets it at a
+// terminal.
+extern bool go_stop_requested;
+
 // One line of DUMP: the fitness, two tabs, and " c" for each gene.
 void printind(const Individual* x);

@@ -40,14 +40,39 @@ export function pageKey(event) {
   return { scancode, modifiers, text };
 }
 
-// The browser keeps its own shortcuts (Ctrl or Cmd with a key, the function
-// keys) but Ctrl+F5, which saves the picture as in the desktop's window; with
-// any other key the page does nothing of its own: Tab does not move the
-// focus, the arrows and Space do not scroll, Backspace does not go back.
+// The browser keeps its own shortcuts (Ctrl, Alt or Cmd with a key, the
+// function keys) but Ctrl+F5, which saves the picture, and Alt+Enter, full
+// screen, as in the desktop's window; with any other key the page does
+// nothing of its own: Tab does not move the focus, the arrows and Space do
+// not scroll, Backspace does not go back.
 export function browserKeepsKey(event) {
   if (event.ctrlKey && event.code === 'F5') return false;
   // Undo and redo are the designer's (the triangle takes them as keys).
   if (event.ctrlKey && !event.altKey && ['z', 'y'].includes(event.key.toLowerCase())) return false;
-  return event.metaKey || (event.ctrlKey && !event.getModifierState('AltGraph')) ||
-         /^F[0-9]+$/.test(event.code);
+  const altGraph = event.getModifierState('AltGraph');
+  if (event.altKey && !altGraph && event.code !== 'Enter' && event.code !== 'NumpadEnter') return true;
+  return event.metaKey || (event.ctrlKey && !altGraph) || /^F[0-9]+$/.test(event.code);
+}
+
+// Alt with the letter of one of the page's access keys (accesskey="x")
+// presses that button, in every browser alike (their own modifiers for
+// access keys differ), and is not the program's; Alt+K goes to the list of
+// kept designs.
+export function pageAccessKey(event) {
+  if (!event.altKey || event.ctrlKey || event.getModifierState('AltGraph') || !/^Key[A-Z]$/.test(event.code)) {
+    return false;
+  }
+  const letter = event.code.slice(3).toLowerCase();
+  if (letter === 'k') {
+    const first = document.querySelector('#design-list button');
+    if (!first) return false;
+    event.preventDefault();
+    first.focus();
+    return true;
+  }
+  const control = document.querySelector(`[accesskey="${letter}"]`);
+  if (control === null || control.disabled) return false;
+  event.preventDefault();
+  control.click();
+  return true;
 }

@@ -1,5 +1,6 @@
 // What every page of the site does around its program: starting its
 // script, waking it from a wait, and telling of its end.
+import './page_offline.js';
 
 // exit() throws out of the program's code to end it: no error.
 export function isExit(error) {
@@ -40,6 +41,28 @@ export function showEnd(statusLine, message, isProblem, actions) {
     statusLine.append(' ', button);
     if (i === 0) button.focus();
   });
+}
+
+// Without WebAssembly no program runs: the page says so in plain words
+// (true) and starts nothing.
+export function noWebAssembly(statusLine, run) {
+  if (typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function') return false;
+  setState(run, 'ended');
+  showEnd(statusLine, 'This browser runs no WebAssembly, which the program needs: use a current ' +
+          'browser, or allow WebAssembly for this site where a setting or an extension turns it off.',
+          true, []);
+  return true;
+}
+
+// Why a program did not start, in plain words, from what Emscripten says.
+export function startProblem(what) {
+  const text = String(what);
+  if (/wasm|fetch|NetworkError|Failed to fetch/i.test(text)) {
+    const name = `${document.body.dataset.program}.wasm`;
+    return `The program could not be loaded: ${name} did not come from the server. ` +
+           'Check the connection and try again; if it goes on, the site is incomplete.';
+  }
+  return `The program could not start (${text}). Try again, or reload the page.`;
 }
 
 // Starts PROGRAM.js with module (Module, which it reads at its start).

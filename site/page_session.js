@@ -1,89 +1,126 @@
 // The designer's session on its page: the text of a session file, kept in
-// the browser's storage so that a reload goes on with the design, offered
-// for download, and replaced by a file the visitor opens: a session file,
-// or an IFS design file (or a design of the gallery) that a new session
-// starts from. A design left for a new one is kept in a list of designs, if
-// it holds a step (a key that changed it). The designer itself checks every
-// text (backends/web/web_session.cpp).
+// the browser's storage as one of its kept designs (page_designs.js), so
+// that a reload goes on with it, offered for download, and replaced by a
+// file the visitor opens: a session file, or an IFS design file (or a
+// design of the gallery), which a new kept design starts from. The designer
+// itself checks every text (backends/web/web_session.cpp).
 import { button, download, timeStamp } from './page_run.js';
+import {
+  designSession, keepDesignSession, moveToNewDesign, setDesignAside, tabStore, tabStored, updateDesign,
+} from './page_designs.js';
 
-const storageNames = {
-  kept: 'arboria.designer.session',
-  opened: 'arboria.designer.opened-file',  // { name, text }: checked at the next start
-  design: 'arboria.designer.opened-design',  // { name, text } of an IFS file, the same
-  setAside: 'arboria.designer.session-set-aside',
-  designs: 'arboria.designer.kept-designs',  // [{ name, text }], newest first
-};
-const keptDesignsAtMost = 20;
+// sessionStorage: { name, bytes }, checked at the next start.
+const openedNames = { session: 'arboria.designer.opened-file', design: 'arboria.designer.opened-design' };
 const which = { kept: 0, opened: 1, design: 2, designName: 3 };  // as backends/web/web_page.h has them
 const largestFileBytes = 2 * 1024 * 1024;  // well inside what browsers keep for a page
-const session = { text: null, kept: true, hasStep: false };
+// step: whether a key changed the design, as the designer last said (null: not said yet).
+const session = { id: null, readOnly: false, text: null, kept: true, step: null };
 let say = () => {};  // tells the visitor of a problem
-
-function stored(name) {
-  try {
-    return localStorage.getItem(name);
-  } catch (e) {
-    return null;
-  }
-}
-
-function store(name, value) {
-  try {
-    if (value === null) {
-      localStorage.removeItem(name);
-    } else {
-      localStorage.setItem(name, value);
-    }
-    return true;
-  } catch (e) {
-    return false;
-  }
-}
+let designMoved = () => {};  // told of the new kept design an opened design file starts
 
 function keep() {
-  if (store(storageNames.kept, session.text) || !session.kept) return;
+  if (session.readOnly || session.id === null) return;
+  if (keepDesignSession(session.id, session.text) || !session.kept) {
+    updateDesign(session.id, { updated: Date.now() });
+    return;
+  }
   session.kept = false;  // said once
   say('This browser keeps no session: a reload starts a new design (Download session saves it).');
 }
 
-function openedFile(name = storageNames.opened) {
+function openedFile(name) {
   try {
-    return JSON.parse(stored(name));
+    const file = JSON.parse(tabStored(name));
+    return file && typeof file.name === 'string' && typeof file.bytes === 'string' ? file : null;
   } catch (e) {
     return null;
   }
 }
 
-// What the browser backend asks of the page for the session.
+function bytesOf(base64) {
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+function base64Of(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+const keepOpened = (name, fileName, bytes) =>
+  tabStore(name, JSON.stringify({ name: fileName, bytes: base64Of(bytes) }));
+
+// The design this page works on ({ id, readOnly }, from page_designs.js);
+// moved(id) hears of the new kept design an opened design file starts.
+export function useDesign(design, moved) {
+  session.id = design.id;
+  session.readOnly = design.readOnly;
+  designMoved = moved;
+  if (!design.readOnly) return;
+  // A design file waiting for this tab would replace the design of another.
+  const file = openedFile(openedNames.design);
+  if (file === null) return;
+  tabStore(openedNames.design, null);
+  say(`Cannot open ${file.name} here: another tab records this design (Take over, or New design).`);
+}
+
+// Another tab took the design over: nothing more is recorded here.
+export function stopRecording() {
+  session.readOnly = true;
+}
+
+export const sessionText = () => session.text;
+
+// The designer says after each key whether the session holds a step (a
+// key that changed the design, the selection or the mode).
+export function noteStep(hasStep) {
+  session.step = hasStep;
+}
+
+// Whether the session text (the tab's own by default) holds nothing to
+// keep: no design of its own, and no key, or none that made a step.
+export function nothingToKeep(text = session.text) {
+  if (session.readOnly || text === null) return false;
+  if (/^# ifs: /m.test(text)) return false;
+  const keys = text.split('\n').some((line) => line !== '' && !line.startsWith('#'));
+  return !keys || (text === session.text && session.step === false);
+}
+
+// What the browser backend asks of the page for the session. An opened
+// file comes as its bytes, the kept session as text.
 export const sessionPage = {
   sessionText(text) {
-    if (text === which.opened) {
-      const file = openedFile();
-      return file && typeof file.text === 'string' ? file.text : null;
+    if (text === which.opened || text === which.design) {
+      const file = openedFile(text === which.opened ? openedNames.session : openedNames.design);
+      return file ? bytesOf(file.bytes) : null;
     }
-    if (text === which.design || text === which.designName) {
-      const file = openedFile(storageNames.design);
-      if (!file || typeof file.text !== 'string' || typeof file.name !== 'string') return null;
-      return text === which.design ? file.text : file.name;
+    if (text === which.designName) {
+      const file = openedFile(openedNames.design);
+      return file ? file.name : null;
     }
-    return stored(storageNames.kept);
+    return session.id === null ? null : designSession(session.id);
   },
   sessionDone(text, error) {
-    if (text === which.design) {
-      const file = openedFile(storageNames.design);
-      store(storageNames.design, null);
-      if (error !== null) {
-        say(`Cannot open ${file ? file.name : 'the design'}: ${error}. The design goes on as it was.`);
-      }
-    } else if (text === which.opened) {
-      const file = openedFile();
-      store(storageNames.opened, null);
+    if (text === which.opened || text === which.design) {
+      const file = openedFile(text === which.opened ? openedNames.session : openedNames.design);
+      tabStore(text === which.opened ? openedNames.session : openedNames.design, null);
       if (error !== null) {
         say(`Cannot open ${file ? file.name : 'the file'}: ${error}. The design goes on as it was.`);
+      } else if (text === which.design && session.id !== null) {
+        // The design it starts is a new kept design; the one before stays in the list.
+        const left = designSession(session.id);
+        const id = moveToNewDesign(file ? file.name.replace(/\.ifs$/i, '') : 'Opened design',
+                                   left === null || nothingToKeep(left));
+        if (id !== null) {
+          session.id = id;
+          designMoved(id);
+        }
       }
     } else if (error !== null) {
-      store(storageNames.setAside, stored(storageNames.kept));
+      if (!session.readOnly) setDesignAside(session.id, designSession(session.id));
       say(`The kept session could not be resumed (${error}); it is set aside in this browser, ` +
           'and a new design starts.');
     }
@@ -98,81 +135,6 @@ export const sessionPage = {
   },
 };
 
-// The designer says after each key whether the session holds a step.
-export function noteStep(hasStep) {
-  session.hasStep = hasStep;
-}
-
-function keptDesigns() {
-  try {
-    const designs = JSON.parse(stored(storageNames.designs));
-    return Array.isArray(designs) ? designs.filter((d) => d && typeof d.text === 'string') : [];
-  } catch (e) {
-    return [];
-  }
-}
-
-// The design on the page goes into the list, unless no key changed it.
-function keepCurrentDesign(designs) {
-  if (!session.hasStep || session.text === null) return designs;
-  return [{ name: `session-${timeStamp()}`, text: session.text }, ...designs].slice(0, keptDesignsAtMost);
-}
-
-function keyCount(text) {
-  return text.split('\n').filter((line) => line !== '' && !line.startsWith('#')).length;
-}
-
-export function newDesign() {
-  const note = session.hasStep ? 'This one stays in the list of kept designs.'
-                               : 'No key changed this one, so it is not kept.';
-  if (!confirm(`Start a new design? ${note}`)) return;
-  store(storageNames.designs, JSON.stringify(keepCurrentDesign(keptDesigns())));
-  store(storageNames.kept, null);
-  location.reload();
-}
-
-// Goes on with the index-th kept design; the one on the page takes its place in the list.
-function goOnWith(index) {
-  const designs = keptDesigns();
-  const [chosen] = designs.splice(index, 1);
-  if (!chosen) return;
-  store(storageNames.designs, JSON.stringify(keepCurrentDesign(designs)));
-  store(storageNames.kept, chosen.text);
-  location.reload();
-}
-
-function removeKept(index) {
-  const designs = keptDesigns();
-  designs.splice(index, 1);
-  store(storageNames.designs, JSON.stringify(designs));
-  showKeptDesigns();
-}
-
-function showKeptDesigns() {
-  const list = document.getElementById('kept-designs');
-  if (!list) return;
-  list.replaceChildren();
-  keptDesigns().forEach((design, i) => {
-    const item = document.createElement('li');
-    item.append(`${design.name}, ${keyCount(design.text)} keys `);
-    for (const [text, action] of [
-      ['Go on', () => goOnWith(i)],
-      ['Download', () => download(new Blob([design.text], { type: 'text/plain' }), `${design.name}.keys`)],
-      ['Remove', () => removeKept(i)]]) {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.textContent = text;
-      b.addEventListener('click', () => {
-        b.blur();
-        action();
-      });
-      item.append(b, ' ');
-    }
-    list.append(item);
-  });
-  list.hidden = list.childElementCount === 0;
-}
-
 function downloadSession() {
   if (session.text !== null) {
     download(new Blob([session.text], { type: 'text/plain' }), `session-${timeStamp()}.keys`);
@@ -180,19 +142,23 @@ function downloadSession() {
 }
 
 // Until the designer has checked the file, at the next start, nothing
-// changes. An IFS file (.ifs) is a design to start a new session from, any
-// other a session file.
+// changes. An IFS file (.ifs) is a design to start a new kept design from,
+// any other a session file. Its bytes as they are: the designer names a
+// byte that is not text.
 function openFile(file) {
   if (!file) return;
   const design = /\.ifs$/i.test(file.name);
+  if (session.readOnly) {
+    say(`Cannot open ${file.name} here: another tab records this design (Take over, or New design).`);
+    return;
+  }
   if (file.size > largestFileBytes) {
     say(`Cannot open ${file.name}: larger than ${largestFileBytes / 1024 / 1024} MiB, ` +
         (design ? 'no design.' : 'no session.'));
     return;
   }
-  file.text().then((text) => {
-    const name = design ? storageNames.design : storageNames.opened;
-    if (!store(name, JSON.stringify({ name: file.name, text }))) {
+  file.arrayBuffer().then((data) => {
+    if (!keepOpened(design ? openedNames.design : openedNames.session, file.name, new Uint8Array(data))) {
       say(`Cannot open ${file.name}: this browser keeps no session.`);
       return;
     }
@@ -203,9 +169,11 @@ function openFile(file) {
 // designer.html?design=NAME, from the gallery: the site's design NAME is
 // opened as a file would be, and the address loses the question.
 export async function takeGalleryDesign() {
-  const name = new URLSearchParams(location.search).get('design');
+  const address = new URL(location.href);
+  const name = address.searchParams.get('design');
   if (name === null) return;
-  history.replaceState(null, '', location.pathname);
+  address.searchParams.delete('design');
+  history.replaceState(null, '', address);
   if (!/^[a-z0-9-]+$/.test(name)) {
     say(`There is no design ${name} in the gallery.`);
     return;
@@ -213,7 +181,7 @@ export async function takeGalleryDesign() {
   try {
     const response = await fetch(`designs/${name}.ifs`);
     if (!response.ok) throw new Error(String(response.status));
-    if (!store(storageNames.design, JSON.stringify({ name: `${name}.ifs`, text: await response.text() }))) {
+    if (!keepOpened(openedNames.design, `${name}.ifs`, new Uint8Array(await response.arrayBuffer()))) {
       say(`Cannot open ${name}: this browser keeps no session.`);
     }
   } catch (e) {
@@ -224,7 +192,6 @@ export async function takeGalleryDesign() {
 // The page's session buttons, and a file dropped onto the page; problems go to tell.
 export function startSessionControls(tell) {
   say = tell;
-  button('new-design', newDesign);
   button('download-session', downloadSession);
   for (const [opener, input] of [['open-session', 'session-file'], ['open-design', 'design-file']]) {
     const chooser = document.getElementById(input);
@@ -234,7 +201,6 @@ export function startSessionControls(tell) {
       chooser.value = '';
     });
   }
-  showKeptDesigns();
   document.addEventListener('dragover', (event) => event.preventDefault());
   document.addEventListener('drop', (event) => {
     event.preventDefault();

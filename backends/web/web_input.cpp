@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "evolve/commands.h"
 #include "evolve/interpreter.h"
+#include "evolve/statistics.h"
 #include "evolve/terminal/line_editor.h"
 
 namespace {
@@ -27,6 +29,16 @@ EM_ASYNC_JS(char*, web_page_read_line, (), {
 });
 
 }  // namespace
+
+// The page's Stop: the GO that runs ends before its next generation. The
+// page calls it while the program sleeps in a write.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_stop_go() { go_stop_requested = true; }
+
+// The statistics rows of the generations run so far go out to the page
+// (it calls this as each write of the program's output comes).
+extern "C" EMSCRIPTEN_KEEPALIVE void web_write_statistics() {
+  if (statistics_open) flush_statistics();
+}
 
 // The page is always there to type into.
 bool start_line_editor(const char*) { return true; }

@@ -38,7 +38,8 @@ void web_page_toggle_fullscreen();
 void web_page_save_picture();
 
 // The session text which (page_session_kept or page_session_opened) as
-// UTF-8 of *length bytes, in memory the caller frees; 0 when there is none.
+// bytes of *length (the kept one UTF-8, an opened file as it is), in memory
+// the caller frees; 0 when there is none.
 char* web_page_session_text(int32_t which, int32_t* length);
 // The text which has been looked at: error says why it cannot serve, or is
 // 0. A bad opened file is dropped and the page says why; a bad kept session

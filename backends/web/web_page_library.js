@@ -7,15 +7,18 @@ mergeInto(LibraryManager.library, {
   $webPageYield: {
     channel: null,
     wake: null,
+    start: 0,
     run: function(wakeUp) {
       if (!webPageYield.channel) {
         webPageYield.channel = new MessageChannel();
         webPageYield.channel.port1.onmessage = function() {
           var wake = webPageYield.wake;
           webPageYield.wake = null;
+          Module['page']['yielded'](performance.now() - webPageYield.start);
           wake();
         };
       }
+      webPageYield.start = performance.now();
       webPageYield.wake = wakeUp;
       webPageYield.channel.port2.postMessage(0);
     },
@@ -46,12 +49,19 @@ mergeInto(LibraryManager.library, {
   web_page_save_picture: function() { Module['page']['savePicture'](); },
 
   web_page_session_text__deps: ['malloc'],
+  // The page gives a text (UTF-8 here) or bytes (a Uint8Array, as they are).
   web_page_session_text: function(which, length) {
     var text = Module['page']['sessionText'](which);
     if (text === null) return 0;
-    var size = lengthBytesUTF8(text);
+    var isText = typeof text === 'string';
+    var size = isText ? lengthBytesUTF8(text) : text.length;
     var copy = _malloc(size + 1);
-    stringToUTF8(text, copy, size + 1);
+    if (isText) {
+      stringToUTF8(text, copy, size + 1);
+    } else {
+      HEAPU8.set(text, copy);
+      HEAPU8[copy + size] = 0;
+    }
     HEAP32[length >> 2] = size;  // a zero byte in the text is text too
     return copy;
   },

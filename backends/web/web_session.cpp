@@ -48,10 +48,15 @@ std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter 
   }
   if (const std::optional<std::string> opened = page_session_text(page_session_opened)) {
     SessionText session;
-    if (read_session_text(*opened, kind, session, error) &&
-        (error = start_session_design(session, start_design)).empty()) {
+    // An empty file would start the design afresh, with no session kept.
+    if (opened->empty()) {
+      error = "an empty file, not a session";
+    } else if (read_session_text(*opened, kind, session, error) &&
+               (error = start_session_design(session, start_design)).empty()) {
       web_page_session_done(page_session_opened, nullptr);
-      web_page_session_keep(opened->substr(0, session.kept_length).c_str());
+      // A header cut short is a session not yet begun: it is kept whole.
+      web_page_session_keep(session.kept_length > 0 ? opened->substr(0, session.kept_length).c_str()
+                                                    : (std::string(kind.header) + "\n").c_str());
       *design_text = std::move(session.design_text);
       return std::move(session.keys);
     }

@@ -10,10 +10,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const testSupport = path.join(__dirname, '..', '..', 'tests', 'backends', 'web');
-const { findChromium, startBrowser } = require(path.join(testSupport, 'browser.js'));
-const { key, pressAndWait, openNewDesign, openKeptSession } = require(path.join(testSupport, 'page_driver.js'));
-const { serveSite } = require(path.join(testSupport, 'static_site.js'));
+const { benchmarkSite, seconds, median, pageDriver } = require('./bench_site.js');
+
+const { key, pressAndWait, openNewDesign, openKeptSession } = pageDriver;
 
 const [folder, replay, keysFile, puppeteerFolder, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 7);
@@ -35,42 +34,48 @@ function nativeDrawMs(withoutDraw) {
 
 // As the page measures it, from the key to the wait after the picture; and
 // how often the canvas showed the Draw meanwhile.
+// Where its time went: showing the screen, the page's moments (what the
+// browser does meanwhile: drawing the page, timers) and the rest, the
+// program's own work.
 async function webDraw(page) {
-  const shows = await page.evaluate(() => window.arboria.shows);
+  const counters = () => page.evaluate(() => ({
+    ms: window.arboria.lastWorkMs, shows: window.arboria.shows, showMs: window.arboria.showMs,
+    yieldMs: window.arboria.yieldMs,
+  }));
+  const before = await counters();
   await pressAndWait(page, key('KeyD'));
-  const draw = await page.evaluate(() => ({ ms: window.arboria.lastWorkMs, shows: window.arboria.shows }));
+  const draw = await counters();
   await pressAndWait(page, key('KeyX'));  // back to the editing screen
-  return { ms: draw.ms, perSecond: ((draw.shows - shows - 1) * 1000) / draw.ms };
+  const showMs = draw.showMs - before.showMs;
+  const yieldMs = draw.yieldMs - before.yieldMs;
+  return {
+    ms: draw.ms, perSecond: ((draw.shows - before.shows - 1) * 1000) / draw.ms, showMs, yieldMs,
+    ownMs: draw.ms - showMs - yieldMs,
+  };
 }
 
-const seconds = (ms) => (ms / 1000).toFixed(3) + ' s';
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-async function main() {
-  const chromium = findChromium();
-  if (chromium === null) throw new Error('no chromium (scripts/deps.sh web installs it)');
+benchmarkSite('draw_bench', folder, puppeteerFolder, async (browser, siteUrl) => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'arboria-web-bench-'));
   const withoutDraw = path.join(scratch, 'design.keys');
   fs.writeFileSync(withoutDraw, designKeys);
-  const puppeteer = require(path.resolve(puppeteerFolder, 'node_modules', 'puppeteer-core'));
-  const server = await serveSite(folder);
-  const chrome = await startBrowser(puppeteer, chromium);
   try {
-    const page = await chrome.browser.newPage();
+    const page = await browser.newPage();
     await page.setViewport({ width: 1400, height: 1100 });  // the canvas at twice its size
-    await openNewDesign(page, server.url);
+    await openNewDesign(page, siteUrl);
     const firstScreenMs = await page.evaluate(() => window.arboria.firstWaitMs);
-    await openKeptSession(page, server.url, designKeys);
+    await openKeptSession(page, siteUrl, designKeys);
     await webDraw(page);  // the browser compiles the hot code fully after a while
     // In turns, so that both meet the same load on the machine.
     const native = [];
     const web = [];
     const shown = [];
+    const parts = { showMs: [], yieldMs: [], ownMs: [] };
     for (let i = 0; i < runs; i++) {
       native.push(nativeDrawMs(withoutDraw));
       const draw = await webDraw(page);
       web.push(draw.ms);
       shown.push(draw.perSecond);
+      for (const part of Object.keys(parts)) parts[part].push(draw[part]);
     }
     await page.close();
     console.log(`designer.html's first screen from a local server: ${Math.round(firstScreenMs)} ms`);
@@ -80,16 +85,13 @@ async function main() {
                 `, shown as it grew ${Math.round(median(shown))} times a second`);
     console.log(`  ratio of the bests      ${(Math.min(...web) / Math.min(...native)).toFixed(2)}`);
     console.log(`  ratio of the medians    ${(median(web) / median(native)).toFixed(2)}`);
+    console.log(`  Chromium's medians      the program's own work ${seconds(median(parts.ownMs))}, ` +
+                `showing the screen ${seconds(median(parts.showMs))}, the page's moments ` +
+                `${seconds(median(parts.yieldMs))}`);
+    console.log(`  own work against native ${(median(parts.ownMs) / median(native)).toFixed(2)} (ratio of the medians)`);
     console.log(`  each run (ms)           native ${native.map(Math.round).join(' ')}; ` +
                 `Chromium ${web.map(Math.round).join(' ')}`);
   } finally {
-    await chrome.close();
-    await server.close();
     fs.rmSync(scratch, { recursive: true, force: true });
   }
-}
-
-main().catch((error) => {
-  console.error(`draw_bench: ${error.message}`);
-  process.exit(1);
 });

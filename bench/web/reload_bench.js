@@ -6,12 +6,10 @@
 // (run_draw_bench.sh runs it after the Draw benchmark)
 'use strict';
 const fs = require('fs');
-const path = require('path');
 
-const testSupport = path.join(__dirname, '..', '..', 'tests', 'backends', 'web');
-const { findChromium, startBrowser } = require(path.join(testSupport, 'browser.js'));
-const { openNewDesign, openKeptSession } = require(path.join(testSupport, 'page_driver.js'));
-const { serveSite } = require(path.join(testSupport, 'static_site.js'));
+const { benchmarkSite, seconds, median, pageDriver } = require('./bench_site.js');
+
+const { openNewDesign, openKeptSession } = pageDriver;
 
 const [folder, keysFile, puppeteerFolder, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
@@ -34,42 +32,24 @@ function largestSession() {
   return keys + '\n';
 }
 
-const seconds = (ms) => (ms / 1000).toFixed(3) + ' s';
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-async function main() {
-  const chromium = findChromium();
-  if (chromium === null) throw new Error('no chromium (scripts/deps.sh web installs it)');
-  const puppeteer = require(path.resolve(puppeteerFolder, 'node_modules', 'puppeteer-core'));
-  const server = await serveSite(folder);
-  const chrome = await startBrowser(puppeteer, chromium);
-  try {
-    const page = await chrome.browser.newPage();
-    await openNewDesign(page, server.url);
-    const plainStart = [];
-    for (let i = 0; i < runs; i++) {
-      await openNewDesign(page, server.url);
-      plainStart.push(await page.evaluate(() => window.arboria.firstWaitMs));
-    }
-    console.log(`designer.html's first screen, no session: median ${seconds(median(plainStart))}`);
-    for (const [name, keys] of [['a million editing keys', millionKeySession()],
-                                ['the largest design, 10,000 edits, 12 Draws', largestSession()]]) {
-      const times = [];
-      for (let i = 0; i < runs; i++) {
-        await openKeptSession(page, server.url, keys);
-        times.push(await page.evaluate(() => window.arboria.firstWaitMs));
-      }
-      console.log(`reload with ${name}: best ${seconds(Math.min(...times))}, ` +
-                  `median ${seconds(median(times))} (${times.map(Math.round).join(' ')} ms)`);
-    }
-    await page.close();
-  } finally {
-    await chrome.close();
-    await server.close();
+benchmarkSite('reload_bench', folder, puppeteerFolder, async (browser, siteUrl) => {
+  const page = await browser.newPage();
+  await openNewDesign(page, siteUrl);
+  const plainStart = [];
+  for (let i = 0; i < runs; i++) {
+    await openNewDesign(page, siteUrl);
+    plainStart.push(await page.evaluate(() => window.arboria.firstWaitMs));
   }
-}
-
-main().catch((error) => {
-  console.error(`reload_bench: ${error.message}`);
-  process.exit(1);
+  console.log(`designer.html's first screen, no session: median ${seconds(median(plainStart))}`);
+  for (const [name, keys] of [['a million editing keys', millionKeySession()],
+                              ['the largest design, 10,000 edits, 12 Draws', largestSession()]]) {
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+      await openKeptSession(page, siteUrl, keys);
+      times.push(await page.evaluate(() => window.arboria.firstWaitMs));
+    }
+    console.log(`reload with ${name}: best ${seconds(Math.min(...times))}, ` +
+                `median ${seconds(median(times))} (${times.map(Math.round).join(' ')} ms)`);
+  }
+  await page.close();
 });

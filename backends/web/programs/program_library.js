@@ -15,21 +15,30 @@ mergeInto(LibraryManager.library, {
   $webProgramEnd: {},
 
   // Replaces the default's, which also prints what it keeps of a line: here
-  // nothing is kept, and C's own buffers are all there is to flush.
+  // nothing is kept, and C's own buffers are all there is to flush. From
+  // then on the program is ending: a write must not sleep.
+  $flush_NO_FILESYSTEM__deps: ['$webProgramWrite'],
   $flush_NO_FILESYSTEM: function() {
+    webProgramWrite.exiting = true;
     if (typeof ___stdio_exit == 'function') ___stdio_exit();
   },
 
-  fd_write__deps: ['$flush_NO_FILESYSTEM', '$webProgramEnd'],
-  fd_write: function(fd, iov, iovcnt, pnum) {
-    var written = 0;
-    for (var i = 0; i < iovcnt; i++) {
-      var ptr = HEAP32[(iov + i * 8) >> 2];
-      var len = HEAP32[(iov + i * 8 + 4) >> 2];
-      if (len > 0) Module['page']['write'](fd, HEAPU8.slice(ptr, ptr + len));
-      written += len;
-    }
-    HEAP32[pnum >> 2] = written;
-    return 0;
+  $webProgramWrite__deps: ['$flush_NO_FILESYSTEM', '$webProgramEnd'],
+  $webProgramWrite: {
+    exiting: false,
+    write: function(fd, iov, iovcnt, pnum) {
+      var written = 0;
+      for (var i = 0; i < iovcnt; i++) {
+        var ptr = HEAP32[(iov + i * 8) >> 2];
+        var len = HEAP32[(iov + i * 8 + 4) >> 2];
+        if (len > 0) Module['page']['write'](fd, HEAPU8.slice(ptr, ptr + len));
+        written += len;
+      }
+      HEAP32[pnum >> 2] = written;
+      return 0;
+    },
   },
+
+  fd_write__deps: ['$webProgramWrite'],
+  fd_write: function(fd, iov, iovcnt, pnum) { return webProgramWrite.write(fd, iov, iovcnt, pnum); },
 });

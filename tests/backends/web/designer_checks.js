@@ -7,7 +7,7 @@ const path = require('path');
 
 const {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, canvasRgb,
+  openKeptSession, keptSession, canvasRgb, openSessionFile,
 } = require('./page_driver.js');
 const { replayPicture, samePicture } = require('./pictures.js');
 const { readPng } = require('./png_pixels.js');
@@ -70,16 +70,6 @@ async function keysAreTheDesktops(run) {
     if (lines[i] !== expected[i]) throw new Error(`line ${i + 1} of the session is ${lines[i]}, not ${expected[i]}`);
   }
   await page.close();
-}
-
-// Through the page's file chooser; the page starts again and the designer
-// checks the file.
-async function openSessionFile(run, page, name, text) {
-  const file = path.join(run.scratch, name);
-  fs.writeFileSync(file, text);
-  const chooser = await page.$('#session-file');
-  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
-  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
 }
 
 async function opensSessionFiles(run) {
@@ -147,9 +137,20 @@ async function openDesignFile(run, page, file) {
 async function opensDesignFiles(run) {
   const page = await run.browser.newPage();
   await openNewDesign(page, run.site);
+  await pressAndWait(page, key('Insert'));
+  const before = await keptSession(page);
   const fern = path.join(designsFolder, 'fern.ifs');
   await openDesignFile(run, page, fern);
   samePicture(await canvasRgb(page), replayOfDesign(run, fern, ''), 'the opened fern');
+  // The fern is a new kept design, open here; the one before stays in the list as it was.
+  await page.waitForFunction(() => {
+    const items = [...document.querySelectorAll('#design-list li')];
+    return items.length === 2 && items[0].dataset.where === 'here' &&
+           items[0].querySelector('strong').textContent === 'fern';
+  }, { timeout: 5000, polling: 50 }).catch(() => { throw new Error('the fern is not listed as a new kept design'); });
+  const others = await page.evaluate(() => Object.keys(localStorage).filter((k) => /^arboria\.design\.[^.]+$/.test(k))
+    .map((k) => localStorage.getItem(k)));
+  if (!others.includes(before)) throw new Error('the design before the fern is not kept as it was');
   await pressAndWait(page, key('Tab'));
   await pressAndWait(page, key('KeyD', 'Shift'));
   const drawn = replayOfDesign(run, fern, '<Tab>D');
@@ -199,6 +200,7 @@ async function galleryOpensDesigns(run) {
 }
 
 const stateLine = (page) => page.evaluate(() => window.arboria.stateLine);
+const tabDesign = (page) => page.evaluate(() => sessionStorage.getItem('arboria.designer.design'));
 
 async function expectState(page, expected, what) {
   const line = await stateLine(page);
@@ -214,7 +216,7 @@ async function expectKept(page, keys, what) {
 // Ctrl+Z twice: the canvas shows what replay makes of the keys left, which
 // the kept session holds; Ctrl+Y and Ctrl+Shift+Z give them back. The line
 // under the canvas says what is selected all along, and a design left for a
-// new one stays in the list of kept designs.
+// new one stays in the list of kept designs if a key made a step in it.
 async function undoAndRedo(run) {
   const page = await run.browser.newPage();
   await openNewDesign(page, run.site);
@@ -237,13 +239,26 @@ async function undoAndRedo(run) {
   await pressAndWait(page, key('KeyY', 'Control'));  // nothing to redo: a beep
   await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'after a redo too many');
 
-  page.on('dialog', (dialog) => dialog.accept());
+  // New design: this one stays in the list of kept designs. One in which
+  // no key made a step (a Draw and back) is not kept when left in turn.
+  const changed = await tabDesign(page);
   await Promise.all([page.waitForNavigation(), page.click('#new-design')]);
   await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
   await expectState(page, 'whole design, 3 parts', 'a new design');
-  const listed = await page.$$eval('#kept-designs li', (items) => items.map((i) => i.textContent));
-  if (listed.length !== 1 || !/, 6 keys /.test(listed[0])) throw new Error(`kept designs: ${listed}`);
-  await Promise.all([page.waitForNavigation(), page.click('#kept-designs li button')]);
+  await pressAndWait(page, key('KeyD', 'Shift'));
+  await pressAndWait(page, key('KeyX'));
+  const unchanged = await tabDesign(page);
+  await Promise.all([page.waitForNavigation(), page.click('#new-design')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  const newest = await tabDesign(page);
+  await page.waitForFunction((ids) => {
+    const listed = [...document.querySelectorAll('#design-list li')].map((item) => item.dataset.design);
+    return listed.length === ids.length && ids.every((id, i) => listed[i] === id);
+  }, { timeout: 5000, polling: 50 }, [newest, changed]).catch(async () => {
+    const listed = await page.$$eval('#design-list li', (items) => items.map((i) => i.dataset.design));
+    throw new Error(`kept designs: ${listed.join(', ')}, not ${newest}, ${changed} (${unchanged} left out)`);
+  });
+  await Promise.all([page.waitForNavigation(), page.click(`#design-list li[data-design="${changed}"] button`)]);
   await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
   await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'going on with the kept design');
   await page.close();
@@ -254,7 +269,7 @@ module.exports = [
   ["keys on designer.html give the desktop window's codes", keysAreTheDesktops],
   ['designer.html opens session files, and refuses a bad one', opensSessionFiles],
   ['ESC stops a long Draw on designer.html, as the kept session tells replay', escapeStopsDraw],
-  ['designer.html opens design files as replay --design does, and keeps them in the session',
+  ['designer.html opens design files as replay --design does, each a new kept design',
    opensDesignFiles],
   ["the index's gallery opens each design in designer.html", galleryOpensDesigns],
   ['Ctrl+Z and Ctrl+Y on designer.html leave what replay of the kept session shows', undoAndRedo],

@@ -8,7 +8,8 @@
 const waitFor = { timeout: 30000, polling: 50 };
 
 const sessionHeader = '# arboria-designer session: the keys typed, in replay\'s key-script syntax';
-const keptSessionName = 'arboria.designer.session';
+// Where earlier pages kept their one design, which the page takes in as a kept design.
+const oldKeptSessionName = 'arboria.designer.session';
 
 // A key by puppeteer's name, with the modifiers held while it is pressed.
 const key = (name, ...modifiers) => ({ name, modifiers });
@@ -45,21 +46,59 @@ async function openProgram(page, url) {
   await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
 }
 
+const forgetAll = (page) => page.evaluate(() => {
+  localStorage.clear();
+  sessionStorage.clear();
+});
+
 // designer.html with nothing kept from before: a new design.
 async function openNewDesign(page, site) {
   await openProgram(page, site + 'designer.html');
-  await page.evaluate(() => localStorage.clear());
+  await forgetAll(page);
   await openProgram(page, site + 'designer.html');
 }
 
-// designer.html going on with a kept session of these keys.
+// designer.html going on with a kept session of these keys, the only design kept.
 async function openKeptSession(page, site, keys) {
-  await page.evaluate((name, text) => localStorage.setItem(name, text), keptSessionName,
+  await forgetAll(page);
+  await page.evaluate((name, text) => localStorage.setItem(name, text), oldKeptSessionName,
                       `${sessionHeader}\n${keys}`);
   await openProgram(page, site + 'designer.html');
 }
 
-const keptSession = (page) => page.evaluate((name) => localStorage.getItem(name), keptSessionName);
+// The session text of the design open in the page's tab.
+const keptSession = (page) => page.evaluate(
+    () => localStorage.getItem(`arboria.design.${sessionStorage.getItem('arboria.designer.design')}`));
+
+// The files a page downloads while action runs, named by their ends (such
+// as '.png'): resolves to their names in folder once count have come.
+async function downloads(run, page, action, ending, count = 1) {
+  const fs = require('fs');
+  const path = require('path');
+  const folder = fs.mkdtempSync(path.join(run.scratch, 'downloads-'));
+  const session = await run.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await action();
+  const deadline = Date.now() + waitFor.timeout;
+  for (;;) {
+    const saved = fs.readdirSync(folder).filter((name) => name.endsWith(ending));
+    if (saved.length >= count) return { folder, names: saved };
+    if (Date.now() > deadline) throw new Error(`no ${ending} file was downloaded`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Opens a session file (text or bytes) through the page's file chooser; the
+// page starts again and the designer checks the file.
+async function openSessionFile(run, page, name, content) {
+  const fs = require('fs');
+  const path = require('path');
+  const file = path.join(run.scratch, name);
+  fs.writeFileSync(file, content);
+  const chooser = await page.$('#session-file');
+  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+}
 
 // The canvas's pixels as RGB bytes, row by row.
 async function canvasRgb(page) {
@@ -75,5 +114,5 @@ async function canvasRgb(page) {
 
 module.exports = {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, canvasRgb,
+  openKeptSession, keptSession, canvasRgb, downloads, openSessionFile,
 };

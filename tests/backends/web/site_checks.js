@@ -6,7 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const { waitFor, key, press, pressAndWait, openProgram, canvasRgb } = require('./page_driver.js');
+const { waitFor, key, press, pressAndWait, openProgram, canvasRgb, downloads } = require('./page_driver.js');
 const { readPng } = require('./png_pixels.js');
 const { replayPicture, samePicture } = require('./pictures.js');
 
@@ -39,17 +39,8 @@ function programsAreSmall(run) {
 
 // Save picture: the file the browser downloads.
 async function savedPicture(run, page) {
-  const folder = fs.mkdtempSync(path.join(run.scratch, 'downloads-'));
-  const session = await run.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await page.click('#save-picture');
-  const deadline = Date.now() + waitFor.timeout;
-  for (;;) {
-    const saved = fs.readdirSync(folder).filter((name) => name.endsWith('.png'));
-    if (saved.length === 1) return { name: saved[0], png: readPng(fs.readFileSync(path.join(folder, saved[0]))) };
-    if (Date.now() > deadline) throw new Error('Save picture downloaded no PNG');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const { folder, names } = await downloads(run, page, () => page.click('#save-picture'), '.png');
+  return { name: names[0], png: readPng(fs.readFileSync(path.join(folder, names[0]))) };
 }
 
 async function triangleMatchesReplay(run) {

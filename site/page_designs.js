@@ -1,0 +1,247 @@
+// The designs this browser keeps, each its own session text, and which of
+// them this tab works on. A tab holds a Web Lock on its design while it
+// records it, so that another tab that opens the same design finds it taken
+// and opens it read-only, or takes it over once the visitor confirms: the
+// holder then stops recording (told through a BroadcastChannel).
+
+const names = {
+  index: 'arboria.designs',                 // [{ id, name, created, updated, parts, thumbnail }]
+  session: (id) => `arboria.design.${id}`,  // its session text
+  setAside: (id) => `arboria.design.${id}.set-aside`,
+  lock: (id) => `arboria.design.${id}`,
+  tab: 'arboria.designer.design',           // sessionStorage: this tab's design
+  oldSession: 'arboria.designer.session',   // the one kept design of earlier pages
+};
+
+function read(storage, name) {
+  try {
+    return storage.getItem(name);
+  } catch (e) {
+    return null;
+  }
+}
+
+function write(storage, name, value) {
+  try {
+    if (value === null) {
+      storage.removeItem(name);
+    } else {
+      storage.setItem(name, value);
+    }
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+export const stored = (name) => read(localStorage, name);
+export const store = (name, value) => write(localStorage, name, value);
+export const tabStored = (name) => read(sessionStorage, name);
+export const tabStore = (name, value) => write(sessionStorage, name, value);
+
+export function keptDesigns() {
+  try {
+    const list = JSON.parse(stored(names.index));
+    return Array.isArray(list) ? list : [];
+  } catch (e) {
+    return [];
+  }
+}
+
+function storeDesigns(list) {
+  return store(names.index, JSON.stringify(list));
+}
+
+// Newest first.
+export const designsByAge = () => keptDesigns().sort((a, b) => b.updated - a.updated);
+
+function twoDigits(n) {
+  return String(n).padStart(2, '0');
+}
+
+function newDesignEntry() {
+  const now = Date.now();
+  const date = new Date(now);
+  const id = now.toString(36) + Math.floor(Math.random() * 1e6).toString(36);
+  return {
+    id, created: now, updated: now, parts: null, thumbnail: null,
+    name: `Design of ${date.getFullYear()}-${twoDigits(date.getMonth() + 1)}-${twoDigits(date.getDate())} ` +
+          `${twoDigits(date.getHours())}:${twoDigits(date.getMinutes())}`,
+  };
+}
+
+// A new kept design, with a session text if given; its id, or null when
+// this browser keeps nothing.
+export function addDesign(text = null) {
+  const entry = newDesignEntry();
+  const list = keptDesigns();
+  list.push(entry);
+  if (!storeDesigns(list)) return null;
+  if (text !== null) store(names.session(entry.id), text);
+  return entry.id;
+}
+
+export function updateDesign(id, change) {
+  const list = keptDesigns();
+  const entry = list.find((d) => d.id === id);
+  if (!entry) return false;
+  Object.assign(entry, change);
+  return storeDesigns(list);
+}
+
+export function deleteDesign(id) {
+  storeDesigns(keptDesigns().filter((d) => d.id !== id));
+  store(names.session(id), null);
+  store(names.setAside(id), null);
+}
+
+export const designSession = (id) => stored(names.session(id));
+export const keepDesignSession = (id, text) => store(names.session(id), text);
+export const setDesignAside = (id, text) => store(names.setAside(id), text);
+
+// The single kept session of earlier pages becomes a kept design.
+function takeOldSession() {
+  const old = stored(names.oldSession);
+  if (old === null) return;
+  if (addDesign(old) !== null) store(names.oldSession, null);
+}
+
+async function heldLocks() {
+  if (!navigator.locks) return new Set();
+  const { held } = await navigator.locks.query();
+  return new Set(held.map((lock) => lock.name));
+}
+
+// Holds the lock of design id while this tab records it; false when another tab does.
+let release = null;
+function holdLock(id) {
+  if (!navigator.locks) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    navigator.locks.request(names.lock(id), { ifAvailable: true }, (lock) => {
+      resolve(lock !== null);
+      if (lock === null) return null;
+      return new Promise((done) => { release = done; });
+    });
+  });
+}
+
+export async function openInOtherTabs() {
+  const held = await heldLocks();
+  const mine = tabStored(names.tab);
+  return new Set(keptDesigns().filter((d) => held.has(names.lock(d.id)) && !(d.id === mine && release))
+    .map((d) => d.id));
+}
+
+// The design this tab works on: the one a link carries (a new kept design),
+// or the one the address names (?kept=ID, or ?kept=new), else the tab's
+// own, else the newest that no other tab has open, else a new one. { id,
+// readOnly }: readOnly when another tab records it; id is null when this
+// browser keeps nothing.
+export async function chooseDesign(linkedSession) {
+  takeOldSession();
+  const address = new URL(location.href);
+  let asked = address.searchParams.get('kept');
+  if (linkedSession !== null) {
+    const linked = addDesign(linkedSession);
+    if (linked !== null) {
+      updateDesign(linked, { name: `${newDesignEntry().name.replace('Design', 'Link')}` });
+      asked = linked;
+    }
+  }
+  if (asked !== null) {
+    address.searchParams.delete('kept');
+    history.replaceState(null, '', address);
+  }
+  const kept = keptDesigns();
+  const known = (id) => kept.some((d) => d.id === id);
+  let id = null;
+  if (asked !== null && asked !== 'new' && known(asked)) {
+    id = asked;
+  } else if (asked === null && known(tabStored(names.tab))) {
+    id = tabStored(names.tab);
+  } else if (asked === null) {
+    const held = await heldLocks();
+    const free = designsByAge().find((d) => !held.has(names.lock(d.id)));
+    if (free) id = free.id;
+  }
+  if (id === null) id = addDesign();
+  if (id === null) return { id: null, readOnly: false };
+  tabStore(names.tab, id);
+  return { id, readOnly: !(await holdLock(id)) };
+}
+
+// --- Between tabs -------------------------------------------------------------
+
+const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('arboria.designs') : null;
+const listeners = { changed: [], takenOver: [] };
+
+export function onDesignsChanged(listener) {
+  listeners.changed.push(listener);
+}
+
+export function onTakenOver(listener) {
+  listeners.takenOver.push(listener);
+}
+
+// The list changed here: this page's listeners and the other tabs hear of it.
+export function tellDesignsChanged() {
+  listeners.changed.forEach((listener) => listener());
+  if (channel) channel.postMessage({ changed: true });
+}
+
+if (channel) {
+  channel.onmessage = ({ data }) => {
+    if (data.changed) listeners.changed.forEach((listener) => listener());
+    if (data.takeOver && data.takeOver === tabStored(names.tab) && release) {
+      const done = release;
+      release = null;
+      listeners.takenOver.forEach((listener) => listener());
+      done();
+    }
+  };
+}
+window.addEventListener('storage', (event) => {
+  if (event.key === names.index) listeners.changed.forEach((listener) => listener());
+});
+
+// Asks the tab that records design id to stop, waits for its lock, and
+// opens the design here.
+export function takeOver(id) {
+  if (channel) channel.postMessage({ takeOver: id });
+  const reopen = () => {
+    tabStore(names.tab, id);
+    location.reload();
+  };
+  if (!navigator.locks) {
+    reopen();
+    return;
+  }
+  navigator.locks.request(names.lock(id), () => reopen());
+}
+
+// This tab goes on with a new kept design named name (which an opened
+// design file starts); the one before stays in the list, unless dropOld.
+// Its id, or null when this browser keeps no more.
+export function moveToNewDesign(name, dropOld) {
+  const old = tabStored(names.tab);
+  const id = addDesign();
+  if (id === null) return null;
+  updateDesign(id, { name });
+  if (dropOld && old !== null) deleteDesign(old);
+  if (release) {
+    const done = release;
+    release = null;
+    done();
+  }
+  tabStore(names.tab, id);
+  holdLock(id);  // no other tab knows the new design: the lock is this tab's
+  tellDesignsChanged();
+  return id;
+}
+
+// Opens design id in this tab (null: a new design).
+export function openDesign(id) {
+  const address = new URL(location.href);
+  address.searchParams.set('kept', id === null ? 'new' : id);
+  location.assign(address);
+}

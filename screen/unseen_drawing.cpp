@@ -147,29 +147,44 @@ void forget_shapes() {
   }
 }
 
+// The clip region as one number, so that the drawing calls compare it with
+// the last one logged at a glance.
+uint64_t clip_bits(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const auto bits = [](int16_t v) { return uint64_t{static_cast<uint16_t>(v)}; };
+  return bits(x1) | bits(y1) << 16 | bits(x2) << 32 | bits(y2) << 48;
+}
+
+uint64_t current_clip_bits() {
+  const MemoryScreen& s = memory_screen;
+  return clip_bits(s.clip_x1, s.clip_y1, s.clip_x2, s.clip_y2);
+}
+
+// clips.back() as clip_bits, while clips is not empty.
+uint64_t last_clip_bits = 0;
+
 [[gnu::noinline]] uint16_t new_clip() {
   const MemoryScreen& s = memory_screen;
   if (clips.size() == most_clips) draw_unseen_log();
   clips.push_back({s.clip_x1, s.clip_y1, s.clip_x2, s.clip_y2});
+  last_clip_bits = current_clip_bits();
   return static_cast<uint16_t>(clips.size() - 1);
 }
 
-uint16_t current_clip() {
-  const MemoryScreen& s = memory_screen;
-  if (!clips.empty()) {
-    const Clip& last = clips.back();
-    if (last.x1 == s.clip_x1 && last.y1 == s.clip_y1 && last.x2 == s.clip_x2 &&
-        last.y2 == s.clip_y2)
-      return static_cast<uint16_t>(clips.size() - 1);
-  }
+[[gnu::always_inline]] inline uint16_t current_clip() {
+  if (current_clip_bits() == last_clip_bits && !clips.empty())
+    return static_cast<uint16_t>(clips.size() - 1);
   return new_clip();
 }
 
 // Inlined into the drawing calls, which come by the million.
 [[gnu::always_inline]] inline void add(Logged kind, int16_t x0, int16_t y0, int16_t x1,
                                        int16_t y1) {
-  if (logged.size() == longest_log) make_room();
+  if (logged.size() == longest_log) [[unlikely]]
+    make_room();
   const uint16_t clip = current_clip();
+  // Room for the whole log is taken once: no growth check on the way.
+  if (logged.capacity() < longest_log) [[unlikely]]
+    logged.reserve(longest_log);
   logged.push_back({kind, memory_screen.color, clip, x0, y0, x1, y1});
   // Short lines cost less to draw than to look up.
   const int width = x1 > x0 ? x1 - x0 : x0 - x1;
@@ -180,20 +195,29 @@ uint16_t current_clip() {
   }
 }
 
-void apply(const LoggedDrawing& d) {
+// No clip region of the log set on the screen: clips[] has fewer entries.
+constexpr uint32_t no_clip_set = 65536;
+
+// in_force: the entry of clips set on the screen, or no_clip_set; runs of
+// drawing share one.
+void apply(const LoggedDrawing& d, uint32_t& in_force) {
   MemoryScreen& s = memory_screen;
   if (d.kind == Logged::overdrawn) return;
   if (d.kind == Logged::picture) {
     const LoggedPicture& picture = pictures[static_cast<size_t>(d.x0)];
     restore_state(picture.state);
     picture.drawing.draw(picture.drawing);
+    in_force = no_clip_set;
     return;
   }
-  const Clip& clip = clips[d.clip];
-  s.clip_x1 = clip.x1;
-  s.clip_y1 = clip.y1;
-  s.clip_x2 = clip.x2;
-  s.clip_y2 = clip.y2;
+  if (d.clip != in_force) {
+    const Clip& clip = clips[d.clip];
+    s.clip_x1 = clip.x1;
+    s.clip_y1 = clip.y1;
+    s.clip_x2 = clip.x2;
+    s.clip_y2 = clip.y2;
+    in_force = d.clip;
+  }
   s.color = d.color;
   if (d.kind == Logged::pixel) {
     mem_set_pixel(d.x0, d.y0);
@@ -241,7 +265,8 @@ void draw_unseen_log() {
   const bool was_unseen = unseen_drawing;
   unseen_drawing = false;
   memory_screen.graphics = true;  // all was logged in a graphics mode
-  for (const LoggedDrawing& d : logged) apply(d);
+  uint32_t clip_in_force = no_clip_set;
+  for (const LoggedDrawing& d : logged) apply(d, clip_in_force);
   unseen_drawing = was_unseen;
   restore_state(live);
   drop_unseen_log();

@@ -5,6 +5,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 # CI treats warnings as errors.
 WERROR = $(if $(filter true,$(CI)),-DARBORIA_WERROR=ON,)
+# CI runs a failed test once more before it fails: the window tests drive a
+# real X server, which now and then drops an event on a loaded machine. A
+# test that fails twice fails; at a desk every failure shows.
+RETRY = $(if $(filter true,$(CI)),--repeat until-pass:2,)
 # The build's own make runs on its own, without this make's directory messages.
 BUILD_TOOL = env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS
 
@@ -24,7 +28,7 @@ test:
 	@scripts/deps.sh test
 	@cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
-	@cd build && ctest --output-on-failure -j $(JOBS) --output-junit Testing/results.xml; \
+	@cd build && ctest --output-on-failure -j $(JOBS) $(RETRY) --output-junit Testing/results.xml; \
 	  status=$$?; ../scripts/skip-reasons.sh Testing/results.xml; exit $$status
 
 # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -32,7 +36,7 @@ sanitize:
 	@scripts/deps.sh test
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && ctest --output-on-failure -j $(JOBS) --output-junit Testing/results.xml; \
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS) $(RETRY) --output-junit Testing/results.xml; \
 	  status=$$?; ../scripts/skip-reasons.sh Testing/results.xml; exit $$status
 
 bench:

@@ -20,6 +20,8 @@ extern int16_t menu_row;  // highlighted menu row, 0 to 13
 extern const uint32_t startup_palette[16];
 // The key code Enter gives for each menu row.
 extern const std::array<int8_t, menu_row_count> menu_keys;
+// The second key a row shows ("+ -": the '-'), or its one key again.
+extern const std::array<int8_t, menu_row_count> menu_second_keys;
 // The key code of each command of the key loop's table, in its order.
 constexpr int command_count = 19;
 extern const std::array<int8_t, command_count> command_keys;

@@ -8,12 +8,17 @@ void SessionEdits::load(const std::vector<ScriptKey>& keys) { history_.load(keys
 void SessionEdits::key_read(const std::string& line) {
   if (!active()) return;
   ScriptKey key;
+  bool joins = false;
+  if (!line.empty() && !joins_.empty()) {
+    joins = joins_.front();
+    joins_.pop_front();
+  }
   if (!line.empty()) {
     std::vector<ScriptKey> keys;
     std::string error;
     if (parse_key_file(line, keys, error) && keys.size() == 1) key = keys.front();
   }
-  history_.key_read(key, watch_.changed(), watch_.picture());
+  history_.key_read(key, watch_.changed(), watch_.picture(), joins);
 }
 
 void SessionEdits::look() {

@@ -6,6 +6,7 @@
 #include "common/standard_streams.h"
 #include "designer/designer.h"
 #include "designer/options.h"
+#include "designer/pointer_keys.h"
 
 namespace {
 
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
   OpenSession session;
   if (const auto status = open_session(options.session, &session)) return *status;
   install_window_backend(options.window, std::move(session));
+  set_pointer_hook(designer_pointer_event);
   return designer_main();
 }

@@ -22,11 +22,13 @@
 #include "backends/sdl/window_icons.h"
 #include "backends/sdl/window_identity.h"
 #include "backends/sdl/window_output.h"
+#include "backends/sdl/window_pointer.h"
 #include "backends/sdl/window_snapshot.h"
 #include "backends/sdl/window_sound.h"
 #include "backends/sdl/window_state.h"
 #include "keys/key_map.h"
 #include "keys/key_pacer.h"
+#include "keys/pointer_input.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
@@ -122,7 +124,7 @@ class WindowBackend final : public Backend {
   bool open_window();
   void destroy();
   void finish_resuming();
-  void type_key(const ScriptKey& key);
+  void type_key(const ScriptKey& key, bool joins_gesture = false);
   void end_session();
   // Closing the window ends the program at once, whatever it is doing.
   [[noreturn]] void end_program();
@@ -136,6 +138,8 @@ class WindowBackend final : public Backend {
   void handle_event(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const SDL_TextInputEvent& text);
+  void handle_pointer(const SDL_Event& event);
+  bool pointer_waits();
   void toggle_fullscreen();
   void save_screen();
   void show_notice(const std::string& text);
@@ -171,6 +175,10 @@ class WindowBackend final : public Backend {
   OpenSession session_;
   SessionKeys keys_;
   bool recorded_any_ = false;
+  // The mouse and the fingers, through the program's pointer hook, over
+  // the picture where it was last shown.
+  WindowPointer pointer_;
+  PictureRect shown_;
 };
 
 // A run whose window cannot open takes no key, so its new session goes.
@@ -360,6 +368,7 @@ void WindowBackend::destroy() {
   renderer_ = nullptr;
   window_ = nullptr;
   title_restore_at_ms_ = 0;
+  pointer_.free_cursors();
   // SDL stays initialised: the program ends soon after, and quitting would
   // unload the display libraries with their memory still in use.
 }
@@ -382,6 +391,7 @@ void WindowBackend::wait_for_key() {
     return;
   }
   present();
+  pointer_.refresh_cursor(window_, renderer_, shown_);
   while (!keyboard_waiting()) {
     SDL_Event event;
     const int timeout_ms = wait_timeout_ms();
@@ -446,7 +456,19 @@ void WindowBackend::service_if_due() {
 
 void WindowBackend::pump_events() {
   SDL_Event event;
-  while (window_ != nullptr && SDL_PollEvent(&event) != 0) handle_event(event);
+  while (window_ != nullptr && !pointer_waits() && SDL_PollEvent(&event) != 0) {
+    handle_event(event);
+  }
+}
+
+// What the pointer types is found from the screen as the keys before it
+// leave it, so a pointer event waits in SDL's queue while typed keys do.
+bool WindowBackend::pointer_waits() {
+  if (!keyboard_waiting() || pointer_hook() == nullptr) return false;
+  SDL_PumpEvents();
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
+         WindowPointer::is_pointer_event(next.type);
 }
 
 // While a session is being typed, the window can still be closed; keys
@@ -481,6 +503,10 @@ void WindowBackend::handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
           redraw_wanted_ = true;
           break;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+          handle_pointer(event);
+          break;
         default:
           break;
       }
@@ -492,6 +518,7 @@ void WindowBackend::handle_event(const SDL_Event& event) {
       handle_text(event.text);
       break;
     default:
+      if (WindowPointer::is_pointer_event(event.type)) handle_pointer(event);
       break;
   }
 }
@@ -535,7 +562,18 @@ void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
   for (const ScriptKey& typed : key_of_text(text.text).keys) type_key(typed);
 }
 
-void WindowBackend::type_key(const ScriptKey& key) {
+// The keys the pointer's hook types, as the keyboard's are typed.
+void WindowBackend::handle_pointer(const SDL_Event& event) {
+  const PointerReply reply = pointer_.handle(event, window_, renderer_, shown_);
+  bool joins = reply.joins_gesture;
+  for (const ScriptKey& key : reply.keys) {
+    type_key(key, joins);
+    joins = true;
+  }
+}
+
+void WindowBackend::type_key(const ScriptKey& key, bool joins_gesture) {
+  (void)joins_gesture;
   if (key.extended) {
     keyboard_type_extended(key.scan_code);
   } else {
@@ -612,6 +650,7 @@ void WindowBackend::present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, source, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  shown_ = picture;
   redraw_wanted_ = false;
 }
 

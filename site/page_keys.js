@@ -49,3 +49,10 @@ export function browserKeepsKey(event) {
   return event.metaKey || (event.ctrlKey && !event.getModifierState('AltGraph')) ||
          /^F[0-9]+$/.test(event.code);
 }
+
+// The key the on-screen strip's button types: its position (event.code's
+// name), the text it types, and Shift or Ctrl held with it.
+export function stripKey(code, text, shift, ctrl) {
+  const modifiers = (shift ? modifierBits.shift : 0) | (ctrl ? modifierBits.ctrl : 0);
+  return { scancode: scancodes[code], modifiers, text };
+}

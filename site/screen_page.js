@@ -2,7 +2,8 @@
 // screen on the canvas, the keys pressed on the page, the beep, the picture
 // download, the designer's session and the end of the run. The program's
 // own code runs in PROGRAM.js and asks for these through Module.page.
-import { browserKeepsKey, pageKey } from './page_keys.js';
+import { browserKeepsKey, pageKey, stripKey } from './page_keys.js';
+import { cursorStyle, startPointer } from './page_pointer.js';
 import { button, download, resume, setState, showEnd, startProgram, timeStamp } from './page_run.js';
 import { newDesign, sessionPage, startSessionControls } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
@@ -53,9 +54,15 @@ function fitScreen() {
   const ratio = window.devicePixelRatio || 1;
   const room = stage.getBoundingClientRect();
   const width = full ? window.innerWidth : room.width;
-  const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48, 120);
+  const strip = document.getElementById('key-strip');
+  const below = strip && !full ? strip.getBoundingClientRect().height : 0;
+  const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48 - below, 120);
   const multiple = Math.floor(Math.min((width * ratio) / screenWidth, (height * ratio) / screenHeight));
-  const scale = multiple >= 1 ? multiple / ratio : Math.min(width / screenWidth, height / screenHeight);
+  // Narrower than the screen (a phone): the whole width, in fractions of pixels.
+  const fits = multiple >= 1 && width >= screenWidth;
+  const scale = fits ? multiple / ratio : Math.min(width / screenWidth, height / screenHeight);
+  // Made smaller than the screen, its pixels are blended, so that text stays legible.
+  canvas.style.imageRendering = scale * ratio < 1 ? 'auto' : '';
   canvas.style.width = screenWidth * scale + 'px';
   canvas.style.height = screenHeight * scale + 'px';
 }
@@ -75,6 +82,7 @@ function savePicture() {
 
 // --- Keys -------------------------------------------------------------------
 
+// Keys and pointer events ({ pointer: values }), in the order they came.
 const keys = [];
 let keyWaiter = null;  // the program's wake-up while it waits for a key
 
@@ -82,13 +90,31 @@ function onKeyDown(event) {
   if (run.state === 'ended' || event.isComposing) return;
   const key = pageKey(event);
   if (key === null) return;
-  startSound();
   if (!browserKeepsKey(event)) event.preventDefault();
-  keys.push(key);
+  takeInput(key);
+}
+
+// A move takes the place of the same finger's (or the mouse's) move that
+// still waits right before it: only where the pointer went counts.
+function onPointer(values, isMove) {
+  if (run.state === 'ended') return;
+  const last = keys.length > 0 ? keys[keys.length - 1].pointer : undefined;
+  if (isMove && last && last[0] === values[0] && last[6] === values[6]) {
+    keys[keys.length - 1] = { pointer: values };
+    return;
+  }
+  takeInput({ pointer: values }, isMove);
+}
+
+// A move wakes the program without saying it works: it mostly only looks
+// what is under the pointer.
+function takeInput(entry, isMove = false) {
+  if (!isMove) startSound();
+  keys.push(entry);
   if (keyWaiter === null) return;
   const wakeUp = keyWaiter;
   keyWaiter = null;
-  setState(run, 'working');
+  if (!isMove) setState(run, 'working');
   // Out of the event handler: the program runs until it waits again.
   setTimeout(() => {
     workStartMs = performance.now();
@@ -146,6 +172,16 @@ button('save-picture', savePicture);
 window.addEventListener('resize', fitScreen);
 document.addEventListener('fullscreenchange', fitScreen);
 document.addEventListener('keydown', onKeyDown);
+if (program === 'designer') startPointer(canvas, onPointer);
+// The on-screen keys, for touch screens and narrow windows, type as the
+// keyboard's do.
+for (const strip of document.querySelectorAll('#key-strip button')) {
+  strip.addEventListener('click', () => {
+    strip.blur();
+    const { code, text = '', shift, ctrl } = strip.dataset;
+    if (run.state !== 'ended') takeInput(stripKey(code, text, shift !== undefined, ctrl !== undefined));
+  });
+}
 fitScreen();
 
 startProgram(program, {
@@ -154,7 +190,10 @@ startProgram(program, {
     closeScreen() {},
     show,
     waitForKey,
-    nextKey() { return keys.length > 0 ? keys.shift() : null; },
+    nextKey() { return keys.length > 0 && !keys[0].pointer ? keys.shift() : null; },
+    inputKind() { return keys.length === 0 ? 0 : keys[0].pointer ? 2 : 1; },
+    nextPointer() { return keys.shift().pointer; },
+    setCursor(cursor) { canvas.dataset.cursor = cursorStyle(cursor); },
     beep,
     toggleFullscreen,
     savePicture,

@@ -11,7 +11,8 @@ const path = require('path');
 const { findChromium, startBrowser } = require('./browser.js');
 const { serveSite } = require('./static_site.js');
 
-const checks = [...require('./site_checks.js'), ...require('./designer_checks.js')];
+const checks = [...require('./site_checks.js'), ...require('./designer_checks.js'),
+                ...require('./pointer_checks.js')];
 
 async function main() {
   const [folder, replay, evolve, puppeteerFolder] = process.argv.slice(2);

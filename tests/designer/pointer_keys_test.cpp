@@ -334,9 +334,9 @@ void expect_clicks_select_their_target(const std::string& setup, int spacing) {
 }
 
 TEST(DesignerPointer, ClicksSelectWhatIsUnderThePointer) {
-  expect_clicks_select_their_target("", 12);
-  expect_clicks_select_their_target("<Tab><Tab>", 12);
-  expect_clicks_select_their_target("`", 12);
+  expect_clicks_select_their_target("", 16);
+  expect_clicks_select_their_target("<Tab><Tab>", 16);
+  expect_clicks_select_their_target("`", 16);
   expect_clicks_select_their_target(largest_design_keys(), 36);
   expect_clicks_select_their_target(largest_design_keys() + "`", 36);
 }

@@ -34,7 +34,9 @@ class SessionEdits {
   void load(const std::vector<ScriptKey>& keys);
   // The backend typed a key of the user's; joins: it goes on the gesture of
   // the key typed before it, as one step (see EditHistory::key_read).
-  void typed(bool joins) { joins_.push_back(joins); }
+  void typed(bool joins) {
+    if (active()) joins_.push_back(joins);
+  }
   // The program read the last code of a typed key; line is the line it is
   // recorded with, or "" for a key the session already holds.
   void key_read(const std::string& line);

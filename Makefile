@@ -1,4 +1,5 @@
 # The two commands of the README, make run and make test, and the others.
+# After the tests, the reason of each skipped one (scripts/skip-reasons.sh).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
@@ -23,14 +24,16 @@ test:
 	@scripts/deps.sh test
 	@cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build -j $(JOBS)
-	@cd build && ctest --output-on-failure -j $(JOBS)
+	@cd build && ctest --output-on-failure -j $(JOBS) --output-junit Testing/results.xml; \
+	  status=$$?; ../scripts/skip-reasons.sh Testing/results.xml; exit $$status
 
 # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@scripts/deps.sh test
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DARBORIA_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	@$(BUILD_TOOL) cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS) --output-junit Testing/results.xml; \
+	  status=$$?; ../scripts/skip-reasons.sh Testing/results.xml; exit $$status
 
 bench:
 	@scripts/deps.sh bench
@@ -42,10 +45,15 @@ bench:
 # The site in build-web/, built with Emscripten; serve it with
 # python3 -m http.server -d build-web. Emscripten's JS optimizer finds its
 # acorn among Debian's node modules.
+# The gallery's thumbnails are drawn by render of the native build in build/.
 WEB_TOOL = $(BUILD_TOOL) NODE_PATH=/usr/share/nodejs
 web:
 	@scripts/deps.sh web
-	@$(WEB_TOOL) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@scripts/deps.sh run
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
+	@$(BUILD_TOOL) cmake --build build --target render -j $(JOBS)
+	@$(WEB_TOOL) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  -DARBORIA_NATIVE_RENDER=$(CURDIR)/build/bin/render >/dev/null
 	@$(WEB_TOOL) cmake --build build-web -j $(JOBS)
 
 # The Draw of the largest design in headless Chromium against the native replay.

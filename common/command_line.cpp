@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "common/version.h"
 
@@ -18,9 +19,13 @@ constexpr int version_code = 257;
 constexpr int first_option_code = 258;
 
 // Returned for an operand because the option string starts with '-'; the
-// ':' after it makes a missing value come back as ':' rather than '?'.
+// ':' after it makes a missing value come back as ':' rather than '?'. -h
+// and -V are --help and --version, as in GNU tools.
 constexpr int operand_code = 1;
-constexpr char option_string[] = "-:";
+constexpr char option_string[] = "-:hV";
+
+// Help and usage fit a terminal of 80 columns.
+constexpr size_t text_width = 80;
 
 std::string invoked_name(int argc, char** argv, const ProgramTexts& texts) {
   if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return texts.name;
@@ -28,15 +33,82 @@ std::string invoked_name(int argc, char** argv, const ProgramTexts& texts) {
   return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv[0];
 }
 
-std::string usage_text(const CommandLine& line) {
-  std::string text = "usage: " + line.name + " " + line.texts->arguments + "\n";
-  if (line.texts->usage_notes != nullptr) text += line.texts->usage_notes;
+// The words of a text, split at blanks. In a usage line a bracketed group
+// is one word with a "|" in it: "[--scale whole|sharp]".
+std::vector<std::string> words_of(std::string_view text, bool groups_whole) {
+  std::vector<std::string> words;
+  std::string word;
+  int depth = 0;
+  for (const char c : text) {
+    if (groups_whole && c == '[') ++depth;
+    if (groups_whole && c == ']') --depth;
+    if (c == ' ' && depth == 0) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    word += c;
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// Lines of at most text_width columns, the first starting with lead and
+// the others indented as far; a word longer than a line keeps a line.
+std::string wrapped(const std::string& lead, const std::vector<std::string>& words) {
+  const std::string indent(lead.size(), ' ');
+  std::string text = lead;
+  size_t column = lead.size();
+  bool line_empty = true;
+  for (const std::string& word : words) {
+    if (!line_empty && column + 1 + word.size() > text_width) {
+      text += "\n" + indent;
+      column = indent.size();
+      line_empty = true;
+    }
+    if (!line_empty) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    line_empty = false;
+  }
+  return text + "\n";
+}
+
+// "usage: NAME ARGUMENTS", wrapped, each other way of calling the program
+// ("| --list-designs") and --help with --version on a line of their own.
+std::string usage_lines(const std::string& name, const ProgramTexts& texts) {
+  std::string arguments = texts.arguments;
+  constexpr std::string_view standard = " | --help | --version";
+  const bool ends_in_standard = arguments.ends_with(standard);
+  if (ends_in_standard) arguments.resize(arguments.size() - standard.size());
+  std::string text;
+  std::string lead = "usage: " + name + " ";
+  std::vector<std::string> words;
+  for (const std::string& word : words_of(arguments, true)) {
+    if (word != "|") {
+      words.push_back(word);
+      continue;
+    }
+    text += wrapped(lead, words);  // a "|" outside brackets: the next way starts
+    words.clear();
+    lead = "       " + name + " ";
+  }
+  text += wrapped(lead, words);
+  if (ends_in_standard) text += "       " + name + " -h | --help | -V | --version\n";
+  if (texts.usage_notes != nullptr) text += texts.usage_notes;
   return text;
 }
 
-// "--name VALUE" as the help lists it.
+std::string usage_text(const CommandLine& line) { return usage_lines(line.name, *line.texts); }
+
+// "--name VALUE" as the help lists it; "-h, --help" for the standard ones.
 std::string option_form(const ProgramOption& option) {
   std::string form = std::string("--") + option.name;
+  if (form == "--help") return "-h, --help";
+  if (form == "--version") return "-V, --version";
   if (option.value_name == nullptr) return form;
   return form + (option.value_optional ? std::string(" [") + option.value_name + "]"
                                        : std::string(" ") + option.value_name);
@@ -96,6 +168,8 @@ Argument answer(const CommandLine& line, int code) {
 }
 
 Argument read_option(CommandLine& line, int code) {
+  if (code == 'h') code = help_code;
+  if (code == 'V') code = version_code;
   if (code == operand_code) return {ArgumentKind::operand, -1, optarg, 0};
   if (code == help_code || code == version_code) return answer(line, code);
   if (code >= first_option_code) {
@@ -174,14 +248,14 @@ std::string help_text(const std::string& name, const ProgramTexts& texts) {
   size_t width = 0;
   for (const ProgramOption& o : options) width = std::max(width, option_form(o).size());
 
-  std::string text = "usage: " + name + " " + texts.arguments + "\n";
-  if (texts.usage_notes != nullptr) text += texts.usage_notes;
+  std::string text = usage_lines(name, texts);
   text += std::string(texts.purpose) + "\n\n";
   if (texts.details != nullptr) text += std::string(texts.details) + "\n";
   text += "Options:\n";
   for (const ProgramOption& o : options) {
     const std::string form = option_form(o);
-    text += "  " + form + std::string(width - form.size() + 2, ' ') + o.help + "\n";
+    const std::string lead = "  " + form + std::string(width - form.size() + 2, ' ');
+    text += wrapped(lead, words_of(o.help, false));
   }
   text += std::string("\nManual: man ") + texts.manual + "\n";
   return text;

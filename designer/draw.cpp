@@ -80,22 +80,101 @@ void draw_seed_polygon(double a, double b, double c, double d, double e, double 
   line_to(static_cast<int16_t>(px[0]), static_cast<int16_t>(py[0]));
 }
 
+// The map of part i's copy inside the copy under (a b; c d) + (e, f).
+struct Map {
+  float a, b, c, d, e, f;
+};
+
+Map child_map(double da, double db, double dc, double dd, double de, double df, int i) {
+  const PartMatrix& m = design.matrices[i];
+  const double mx = design.parts[i].move_x, my = design.parts[i].move_y;
+  return {
+      static_cast<float>(da * m.a + db * m.c),      static_cast<float>(da * m.b + db * m.d),
+      static_cast<float>(dc * m.a + dd * m.c),      static_cast<float>(dc * m.b + dd * m.d),
+      static_cast<float>((da * mx + db * my) + de), static_cast<float>((dc * mx + dd * my) + df)};
+}
+
+// While drawing is unseen, outlines are counted instead of drawn: the
+// picture waits in the screen's log as the first so many outlines of this
+// Draw, and is drawn only if no clear wipes it out first. Every key check
+// is still made, but a copy whose checks no key can reach is counted whole.
+
+// The outlines of a copy with levels_to_go levels under it, saturating.
+int64_t outlines_of_copy(int16_t levels_to_go) {
+  const int64_t parts = design.part_count;
+  int64_t outlines = 1;
+  for (int level = 0; level <= levels_to_go; ++level) {
+    if (parts > 0 && outlines > (INT64_MAX - 1) / parts) return INT64_MAX;
+    outlines = 1 + parts * outlines;
+  }
+  return outlines;
+}
+
+// Where an outline leaves the current position: its first vertex.
+void move_to_first_vertex(const Map& map) {
+  const float sx = static_cast<float>((seed_x[0] * map.a + seed_y[0] * map.b) + map.e);
+  const float sy = static_cast<float>((seed_x[0] * map.c + seed_y[0] * map.d) + map.f);
+  move_to(trunc_to_int16(sx), trunc_to_int16(sy * double{design.aspect}));
+}
+
+// Counts the copy under map whole when no key can come during its checks,
+// leaving colour and position as drawing it would.
+bool count_unseen_copy(Map map, int16_t levels_to_go) {
+  const int64_t outlines = outlines_of_copy(levels_to_go);
+  if (quiet_key_checks() < outlines) return false;
+  skip_key_checks(outlines);
+  count_deferred_drawing(outlines);
+  const int last = design.part_count;
+  for (int16_t level = levels_to_go; level >= 0 && last > 0; --level) {
+    map = child_map(map.a, map.b, map.c, map.d, map.e, map.f, last);
+    if (level == 0) set_color(design.colors[last][design.level_count]);
+  }
+  move_to_first_vertex(map);
+  return true;
+}
+
+// Draws the first outlines_left outlines of a Draw, in its order, without
+// key checks: a deferred picture that is still to be seen.
+void draw_outlines(const Map& map, int16_t levels_to_go, int64_t& outlines_left) {
+  --levels_to_go;
+  if (outlines_left <= 0) return;
+  --outlines_left;
+  draw_seed_polygon(map.a, map.b, map.c, map.d, map.e, map.f);
+  if (levels_to_go < 0) return;
+  for (int i = 1; i <= design.part_count && outlines_left > 0; ++i) {
+    set_color(design.colors[i][design.level_count - levels_to_go]);
+    draw_outlines(child_map(map.a, map.b, map.c, map.d, map.e, map.f, i), levels_to_go,
+                  outlines_left);
+  }
+}
+
+void draw_deferred(const DeferredDrawing& drawing) {
+  const DepthGuard guard;
+  const float* v = drawing.values;
+  int64_t outlines_left = drawing.count;
+  draw_outlines({v[0], v[1], v[2], v[3], v[4], v[5]}, drawing.levels, outlines_left);
+}
+
 }  // namespace
 
 void draw_fractal(float a, float b, float c, float d, float e, float f, int16_t levels_to_go) {
+  if (draw_depth == 0 && drawing_unseen())
+    defer_drawing({.draw = draw_deferred, .values = {a, b, c, d, e, f}, .levels = levels_to_go});
   const DepthGuard guard;
   --levels_to_go;
+  if (drawing_unseen() && count_unseen_copy({a, b, c, d, e, f}, levels_to_go)) return;
   if (escape_requested()) return;
   const double da = a, db = b, dc = c, dd = d, de = e, df = f;
-  draw_seed_polygon(da, db, dc, dd, de, df);
+  if (drawing_unseen()) {
+    count_deferred_drawing(1);
+    move_to_first_vertex({a, b, c, d, e, f});
+  } else {
+    draw_seed_polygon(da, db, dc, dd, de, df);
+  }
   if (levels_to_go < 0) return;
   for (int i = 1; i <= design.part_count; ++i) {
-    const PartMatrix& m = design.matrices[i];
-    const double mx = design.parts[i].move_x, my = design.parts[i].move_y;
     set_color(design.colors[i][design.level_count - levels_to_go]);
-    draw_fractal(static_cast<float>(da * m.a + db * m.c), static_cast<float>(da * m.b + db * m.d),
-                 static_cast<float>(dc * m.a + dd * m.c), static_cast<float>(dc * m.b + dd * m.d),
-                 static_cast<float>((da * mx + db * my) + de),
-                 static_cast<float>((dc * mx + dd * my) + df), levels_to_go);
+    const Map child = child_map(da, db, dc, dd, de, df, i);
+    draw_fractal(child.a, child.b, child.c, child.d, child.e, child.f, levels_to_go);
   }
 }

@@ -13,6 +13,7 @@
 
 VideoConfig video_config;
 int16_t menu_row = 0;
+int16_t startup_shows_all_parts = 0;
 
 namespace {
 
@@ -111,7 +112,7 @@ int16_t run_command(int8_t key) {
 
 void start_up() {
   get_video_config(&video_config);
-  remap_all_palette(startup_palette);
+  remap_all_palette(design_palette.data());
   set_text_wrap(0);
   clear_screen(clear_whole_screen);
   show_menu_panel();
@@ -120,7 +121,7 @@ void start_up() {
   design.aspect = static_cast<float>(static_cast<double>(height) / width);
   marker_color = static_cast<int16_t>(video_config.color_count - 1);
   for (int slot = 0; slot <= design.part_count; ++slot) update_part_matrix(slot);
-  draw_outline(0);
+  draw_outline(startup_shows_all_parts);
 }
 
 }  // namespace

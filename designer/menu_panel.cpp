@@ -106,6 +106,7 @@ const uint32_t startup_palette[16] = {
     rgb(21, 21, 21), rgb(21, 21, 63), rgb(21, 63, 21), rgb(21, 63, 63),
     rgb(63, 21, 21), rgb(63, 21, 63), rgb(63, 63, 21), rgb(63, 63, 63),
 };
+std::array<uint32_t, 16> design_palette = std::to_array(startup_palette);
 
 const char* const menu_panel_text = panel_text.data();
 const std::array<int8_t, menu_row_count> menu_keys = make_menu_keys(false);

@@ -15,9 +15,16 @@ constexpr int16_t panel_columns = 16;  // the panel is the rightmost 16 text col
 
 extern VideoConfig video_config;
 extern int16_t menu_row;  // highlighted menu row, 0 to 13
+// The first editing view's show_all_parts: 0 as the program starts; 1 for a
+// design opened from a file, so that it shows as the exporting session left
+// it after a picture, every part drawn, even with one of them selected.
+extern int16_t startup_shows_all_parts;
 
 // The palette loaded at start-up, in remap_all_palette's 32-bit form.
 extern const uint32_t startup_palette[16];
+// The palette this run loads at start-up: startup_palette, unless the design
+// was opened from a file that gives another.
+extern std::array<uint32_t, 16> design_palette;
 // The key code Enter gives for each menu row.
 extern const std::array<int8_t, menu_row_count> menu_keys;
 // The second key a row shows ("+ -": the '-'), or its one key again.

@@ -13,6 +13,8 @@ void reset_designer() {
   design = default_design();
   video_config = VideoConfig{};
   menu_row = 0;
+  design_palette = std::to_array(startup_palette);
+  startup_shows_all_parts = 0;
   std::memset(outline_x, 0, sizeof outline_x);
   std::memset(outline_y, 0, sizeof outline_y);
   for (ScreenPoint& p : marker_lines) p = ScreenPoint{};

@@ -15,7 +15,8 @@ bool is_number(const std::string& text) {
 }  // namespace
 
 std::vector<ListedSession> kept_sessions_only(std::vector<ListedSession> sessions) {
-  std::erase_if(sessions, [](const ListedSession& s) { return s.summary.steps == 0; });
+  std::erase_if(sessions,
+                [](const ListedSession& s) { return s.summary.steps == 0 && !s.own_design; });
   return sessions;
 }
 

@@ -12,10 +12,12 @@ struct ListedSession {
   std::string name;  // the file's name in the sessions folder
   std::time_t changed = 0;
   SessionSummary summary;
-  bool in_use = false;  // another designer records into it
+  bool in_use = false;      // another designer records into it
+  bool own_design = false;  // it starts from a design of its own, opened from a file
 };
 
-// Only sessions that hold a step are listed, newest first (as given).
+// Only sessions that hold a step or start from a design of their own are
+// listed, newest first (as given).
 std::vector<ListedSession> kept_sessions_only(std::vector<ListedSession> sessions);
 
 // The table, numbered from 1, with the last change in local time:

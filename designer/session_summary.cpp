@@ -19,6 +19,10 @@ void count_change() {
 
 SessionSummary summarize_session(const std::vector<ScriptKey>& keys) {
   reset_designer();
+  return summarize_started_session(keys);
+}
+
+SessionSummary summarize_started_session(const std::vector<ScriptKey>& keys) {
   changes = 0;
   set_headless_key_watch(count_change);
   run_headless_program(designer_main, keys, nullptr);

@@ -17,3 +17,6 @@ struct SessionSummary {
 // Runs designer on the headless backend with keys (the designer's globals
 // are reset before and left as the keys made them) and says what it made.
 SessionSummary summarize_session(const std::vector<ScriptKey>& keys);
+// The same from the design the globals hold now: a session's own design,
+// started after reset_designer.
+SessionSummary summarize_started_session(const std::vector<ScriptKey>& keys);

@@ -18,6 +18,8 @@ constexpr int ifs_palette_size = screen_color_count;
 constexpr int ifs_color_levels = 6;
 // The most maps a design may have: each gets its own place on the colour ramp.
 constexpr size_t max_ifs_maps = 255;
+// The most vertices of an exported seed polygon, as the designer holds them.
+constexpr size_t max_ifs_points = 19;
 
 // One map x' = a x + b y + e, y' = c x + d y + f, chosen with probability p.
 struct IfsMap {
@@ -36,11 +38,20 @@ struct DesignerLook {
   std::array<std::array<uint8_t, 3>, ifs_palette_size> palette = {};  // 6-bit components
   // colors[i] belongs to map i (part i + 1): its palette index at each level.
   std::vector<std::array<int16_t, ifs_color_levels>> colors;
+  // The rest of the editing state, in files of this version on (older ones
+  // lack them): the seed polygon as x, y pairs; each slot's size_x size_y
+  // spin_x spin_y (slot 0 the base part, slot i map i - 1), empty where no
+  // line gave them; the selected part, point and point mode; the menu row.
+  std::vector<std::array<float, 2>> points;
+  std::vector<std::optional<std::array<float, 4>>> axes;
+  std::optional<std::array<int, 3>> selected;
+  std::optional<int> menu_row;
 };
 
 struct IfsDesign {
   std::string name;
-  int line = 0;  // where the name stands
+  int line = 0;      // where the name stands
+  int end_line = 0;  // where its '}' stands
   std::vector<IfsMap> maps;
   std::optional<DesignerLook> look;  // only for designs exported by replay
 };

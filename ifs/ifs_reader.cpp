@@ -17,6 +17,7 @@ constexpr size_t three_dimensional_numbers = 13;  // the 3-D variant: 9 + 3 + p
 constexpr int max_level_count = 5;
 constexpr int max_palette_component = 63;
 constexpr int max_palette_index = 15;
+constexpr int max_menu_row = 13;
 
 struct Number {
   double value = 0;
@@ -42,6 +43,23 @@ Real out_of_range_value(std::string_view digits) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library reads no reals with from_chars: strtod
+// reads the same texts, less the hexadecimal ones it alone takes.
+template <typename Real>
+NumberRead read_real(std::string_view digits, Real& value) {
+  if (digits.find_first_of("xX") != std::string_view::npos) return NumberRead::not_a_number;
+  const std::string text(digits);
+  char* stop = nullptr;
+  if constexpr (std::is_same_v<Real, float>) {
+    value = std::strtof(text.c_str(), &stop);
+  } else {
+    value = std::strtod(text.c_str(), &stop);
+  }
+  if (text.empty() || stop != text.c_str() + text.size()) return NumberRead::not_a_number;
+  return std::isfinite(value) ? NumberRead::ok : NumberRead::not_finite;
+}
+#else
 template <typename Real>
 NumberRead read_real(std::string_view digits, Real& value) {
   const char* end = digits.data() + digits.size();
@@ -54,6 +72,7 @@ NumberRead read_real(std::string_view digits, Real& value) {
   }
   return std::isfinite(value) ? NumberRead::ok : NumberRead::not_finite;
 }
+#endif
 
 // Integers, decimals and exponents, with an optional leading + or -.
 NumberRead read_number(std::string_view token, Number& number) {
@@ -131,9 +150,11 @@ CommentWords words_of(std::string_view text) {
   return words;
 }
 
-bool is_three_dimensional_mark(std::string_view token) {
-  return token.size() == 4 && token[0] == '(' && token[1] == '3' &&
-         (token[2] == 'd' || token[2] == 'D') && token[3] == ')';
+// "(3D)" or "(3d)", standing on its own after a name or ending it, as in `3dfern(3D)`.
+bool ends_with_three_dimensional_mark(std::string_view token) {
+  if (token.size() < 4) return false;
+  const std::string_view mark = token.substr(token.size() - 4);
+  return mark[0] == '(' && mark[1] == '3' && (mark[2] == 'd' || mark[2] == 'D') && mark[3] == ')';
 }
 
 // A token as a message shows it: a long one is cut, so that the message stays one readable line.
@@ -147,12 +168,15 @@ std::string quoted(std::string_view text) {
 struct LookLines {
   int first = 0;  // the first `; arboria` line, 0 for none
   int base = 0, aspect = 0, levels = 0, palette = 0;
+  int points = 0, selected = 0, menu = 0;
   std::vector<int> colors;  // per part, the line that gave its colours
+  std::vector<int> axes;    // per slot, the line that gave its sizes and spins
 };
 
 class IfsReader {
  public:
-  IfsReader(std::vector<IfsDesign>& designs, IfsError& error) : designs_(designs), error_(error) {}
+  IfsReader(std::vector<IfsDesign>& designs, std::vector<SkippedDesign>& skipped, IfsError& error)
+      : designs_(designs), skipped_(skipped), error_(error) {}
 
   bool read_line(std::string_view line) {
     ++line_number_;
@@ -175,16 +199,19 @@ class IfsReader {
     if (state_ == State::after_name) {
       return fail(designs_.back().line, "design " + quoted(designs_.back().name) + " has no '{'");
     }
-    if (state_ == State::inside) {
-      return fail(brace_line_,
-                  "the '{' of design " + quoted(designs_.back().name) + " is never closed");
+    if (state_ == State::inside || state_ == State::skipping) {
+      const std::string& name =
+          state_ == State::inside ? designs_.back().name : skipped_.back().name;
+      return fail(brace_line_, "the '{' of design " + quoted(name) + " is never closed");
     }
+    if (designs_.empty() && !skipped_.empty()) return fail(skipped_[0].line, skipped_[0].reason);
     if (designs_.empty()) return fail(0, "no design in the file");
     return true;
   }
 
  private:
-  enum class State { outside, after_name, inside };
+  // skipping: inside a design that cannot be used, up to its '}'.
+  enum class State { outside, after_name, inside, skipping };
 
   bool fail(int line, const std::string& message) {
     error_ = {line, message};
@@ -199,8 +226,21 @@ class IfsReader {
         return open_design(token);
       case State::inside:
         return read_inside(token);
+      case State::skipping:
+        if (token == "{") brace_line_ = line_number_;
+        if (token == "}") state_ = State::outside;
+        return true;
     }
     return false;
+  }
+
+  // Passes over the design being read: its name stays taken, its lines up to '}' are not read.
+  void skip_design(int line, const std::string& reason) {
+    skipped_.push_back({designs_.back().name, line, reason});
+    designs_.pop_back();
+    numbers_.clear();
+    numbers_on_line_ = 0;
+    state_ = State::skipping;
   }
 
   bool start_design(std::string_view token) {
@@ -212,17 +252,22 @@ class IfsReader {
                                     " (the first is at line " + std::to_string(earlier->second) +
                                     ")");
     }
-    designs_.push_back({std::string(token), line_number_, {}, std::nullopt});
+    designs_.push_back({std::string(token), line_number_, 0, {}, std::nullopt});
     look_lines_ = {};
     state_ = State::after_name;
+    if (ends_with_three_dimensional_mark(token)) {
+      skip_design(line_number_,
+                  "design " + quoted(token) + " is three-dimensional, which is not supported");
+    }
     return true;
   }
 
   bool open_design(std::string_view token) {
-    const std::string& name = designs_.back().name;
-    if (is_three_dimensional_mark(token)) {
-      return fail(line_number_,
+    const std::string name = designs_.back().name;
+    if (token.size() == 4 && ends_with_three_dimensional_mark(token)) {
+      skip_design(line_number_,
                   "design " + quoted(name) + " is three-dimensional, which is not supported");
+      return true;
     }
     if (token != "{") {
       Number number;
@@ -242,6 +287,10 @@ class IfsReader {
     }
     if (token == "}") {
       if (!finish_numbers()) return false;
+      if (state_ == State::skipping) {  // its last line made it three-dimensional
+        state_ = State::outside;
+        return true;
+      }
       state_ = State::outside;
       return close_design();
     }
@@ -268,7 +317,8 @@ class IfsReader {
     std::vector<Number> numbers;
     numbers.swap(numbers_);
     if (count == three_dimensional_numbers) {
-      return fail(line_number_, "three-dimensional maps (13 numbers) are not supported");
+      skip_design(line_number_, "three-dimensional maps (13 numbers) are not supported");
+      return true;
     }
     if (count != map_numbers) {
       return fail(line_number_,
@@ -293,7 +343,8 @@ class IfsReader {
   }
 
   bool close_design() {
-    const IfsDesign& design = designs_.back();
+    IfsDesign& design = designs_.back();
+    design.end_line = line_number_;
     if (design.maps.empty()) {
       return fail(design.line, "design " + quoted(design.name) + " has no maps");
     }
@@ -332,6 +383,13 @@ class IfsReader {
         return fail(look_lines_.colors[part], "colours for part " + std::to_string(part + 1) +
                                                   ", but the design has " + std::to_string(parts) +
                                                   " maps");
+      }
+    }
+    for (size_t slot = parts + 1; slot < look_lines_.axes.size(); ++slot) {
+      if (look_lines_.axes[slot] != 0) {
+        return fail(look_lines_.axes[slot], "sizes for part " + std::to_string(slot) +
+                                                ", but the design has " + std::to_string(parts) +
+                                                " maps");
       }
     }
     for (size_t part = 0; part < parts; ++part) {
@@ -444,8 +502,60 @@ class IfsReader {
       }
     } else if (key == "colors") {
       return read_colors(words, look);
+    } else if (key == "points") {
+      return note_line(look_lines_.points, key) && read_points(words, look);
+    } else if (key == "part") {
+      return read_axes(words, look);
+    } else if (key == "selected") {
+      if (!note_line(look_lines_.selected, key) ||
+          !read_values(words, 3, values, WholeRange{0, static_cast<int>(max_ifs_maps)})) {
+        return false;
+      }
+      look.selected = {static_cast<int>(values[0].value), static_cast<int>(values[1].value),
+                       static_cast<int>(values[2].value)};
+    } else if (key == "menu") {
+      if (!note_line(look_lines_.menu, key) ||
+          !read_values(words, 1, values, WholeRange{0, max_menu_row})) {
+        return false;
+      }
+      look.menu_row = static_cast<int>(values[0].value);
     }
-    return true;  // other keys, such as the seed polygon's points, are not needed here
+    return true;  // other keys, for later versions, are passed over
+  }
+
+  bool read_points(const CommentWords& words, DesignerLook& look) {
+    const size_t count = words.count - 2;
+    if (count == 0 || count % 2 != 0 || count > 2 * max_ifs_points) {
+      return fail(line_number_, "'; arboria points' needs x y pairs of 1 to " +
+                                    std::to_string(max_ifs_points) + " points, not " +
+                                    std::to_string(count) + " numbers");
+    }
+    std::vector<Number> values;
+    if (!read_values(words, count, values)) return false;
+    for (size_t i = 0; i < count; i += 2) {
+      look.points.push_back({values[i].single, values[i + 1].single});
+    }
+    return true;
+  }
+
+  // `; arboria part SLOT size_x size_y spin_x spin_y`, slot 0 the base part.
+  bool read_axes(const CommentWords& words, DesignerLook& look) {
+    std::vector<Number> values;
+    if (!read_values(words, 5, values)) return false;
+    const double slot_value = values[0].value;
+    if (slot_value != std::floor(slot_value) || slot_value < 0 ||
+        slot_value > static_cast<double>(max_ifs_maps)) {
+      return fail(line_number_, "'; arboria part' takes a part number from 0 to " +
+                                    std::to_string(max_ifs_maps) + ", not " +
+                                    quoted(words.first[2]));
+    }
+    const auto slot = static_cast<size_t>(slot_value);
+    if (look_lines_.axes.size() <= slot) look_lines_.axes.resize(slot + 1, 0);
+    if (!note_line(look_lines_.axes[slot], "part " + std::to_string(slot))) return false;
+    if (look.axes.size() <= slot) look.axes.resize(slot + 1);
+    look.axes[slot] = std::array<float, 4>{values[1].single, values[2].single, values[3].single,
+                                           values[4].single};
+    return true;
   }
 
   bool read_colors(const CommentWords& words, DesignerLook& look) {
@@ -473,6 +583,7 @@ class IfsReader {
   }
 
   std::vector<IfsDesign>& designs_;
+  std::vector<SkippedDesign>& skipped_;
   IfsError& error_;
   State state_ = State::outside;
   int line_number_ = 0;
@@ -485,9 +596,11 @@ class IfsReader {
 
 }  // namespace
 
-bool read_ifs(std::string_view text, std::vector<IfsDesign>& designs, IfsError& error) {
+bool read_ifs(std::string_view text, std::vector<IfsDesign>& designs,
+              std::vector<SkippedDesign>& skipped, IfsError& error) {
   designs.clear();
-  IfsReader reader(designs, error);
+  skipped.clear();
+  IfsReader reader(designs, skipped, error);
   constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";  // as some editors write
   size_t start = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
   while (start < text.size()) {
@@ -497,4 +610,9 @@ bool read_ifs(std::string_view text, std::vector<IfsDesign>& designs, IfsError& 
     start = end + 1;
   }
   return reader.finish();
+}
+
+bool read_ifs(std::string_view text, std::vector<IfsDesign>& designs, IfsError& error) {
+  std::vector<SkippedDesign> skipped;
+  return read_ifs(text, designs, skipped, error);
 }

@@ -3,7 +3,6 @@
 #include "ifs/ifs_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +10,7 @@
 #include "common/version.h"
 #include "designer/paint.h"
 #include "designer/program.h"
+#include "ifs/real_text.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ struct NamedNumber {
 std::string real_text(float value) {
   if (std::isnan(value)) return "nan";
   if (value == 0.0f) return "0";  // the sign of a zero moves no pixel
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, written.ptr);
+  return shortest_text(value);
 }
 
 // "a = inf" for the first number that is not finite, else "".
@@ -41,8 +39,16 @@ std::string first_not_finite(std::initializer_list<NamedNumber> numbers) {
 std::string map_problem(const Design& d, int slot) {
   const PartMatrix& m = d.matrices[slot];
   const PartTransform& p = d.parts[slot];
-  return first_not_finite(
-      {{"a", m.a}, {"b", m.b}, {"c", m.c}, {"d", m.d}, {"e", p.move_x}, {"f", p.move_y}});
+  return first_not_finite({{"a", m.a},
+                           {"b", m.b},
+                           {"c", m.c},
+                           {"d", m.d},
+                           {"e", p.move_x},
+                           {"f", p.move_y},
+                           {"size_x", p.size_x},
+                           {"size_y", p.size_y},
+                           {"spin_x", p.spin_x},
+                           {"spin_y", p.spin_y}});
 }
 
 void add_real(std::string& text, float value) {
@@ -107,7 +113,8 @@ std::string design_export_problem(const Design& d) {
   return "";
 }
 
-std::string design_to_ifs(const Design& d, std::string_view name) {
+std::string design_to_ifs(const Design& d, std::string_view name, int16_t menu_row_shown,
+                          const std::array<uint32_t, 16>& palette) {
   if (!design_export_problem(d).empty()) return "";
   std::string text = std::string("; Arboria design, exported by arboria-replay ") +
                      arboria_version + "\n" + std::string(name) + " {\n";
@@ -118,7 +125,7 @@ std::string design_to_ifs(const Design& d, std::string_view name) {
   text += "\n; arboria levels";
   add_integer(text, d.level_count);
   text += "\n; arboria palette";
-  for (const uint32_t entry : startup_palette) {
+  for (const uint32_t entry : palette) {
     for (int shift : {0, 8, 16}) add_integer(text, (entry >> shift) & 0xff);
   }
   text += "\n; arboria points";
@@ -126,6 +133,20 @@ std::string design_to_ifs(const Design& d, std::string_view name) {
     add_real(text, d.points[i].x);
     add_real(text, d.points[i].y);
   }
+  text += '\n';
+  for (int slot = 0; slot <= d.part_count; ++slot) {
+    const PartTransform& p = d.parts[slot];
+    text += "; arboria part";
+    add_integer(text, slot);
+    for (const float value : {p.size_x, p.size_y, p.spin_x, p.spin_y}) add_real(text, value);
+    text += '\n';
+  }
+  text += "; arboria selected";
+  for (const int16_t value : {d.current_part, d.current_point, d.point_mode}) {
+    add_integer(text, value);
+  }
+  text += "\n; arboria menu";
+  add_integer(text, menu_row_shown);
   text += '\n';
   for (int part = 1; part <= d.part_count; ++part) {
     text += "; arboria colors";

@@ -163,6 +163,18 @@ TranslatedKey translate_key(int scancode, KeyModifiers m) {
   return {};
 }
 
+KeyAction edit_action(char letter, KeyModifiers m) {
+  if (!m.ctrl || m.alt) return KeyAction::none;
+  if (letter == 'z') return m.shift ? KeyAction::redo : KeyAction::undo;
+  if (letter == 'y' && !m.shift) return KeyAction::redo;
+  return KeyAction::none;
+}
+
+char letter_at(int scancode) {
+  if (scancode < SDL_SCANCODE_A || scancode > SDL_SCANCODE_Z) return 0;
+  return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+}
+
 bool key_types_text(int scancode, KeyModifiers m) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES || m.ctrl || m.alt) return false;
   if (scancode == SDL_SCANCODE_SPACE) return false;

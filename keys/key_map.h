@@ -26,6 +26,8 @@ enum class KeyAction : uint8_t {
   extended,           // 0 and then value, the scan code
   toggle_fullscreen,  // Alt+Enter: handled by the window itself
   save_screen,        // PrintScreen, Ctrl+F5: handled by the window itself
+  undo,               // Ctrl+Z: handled by the backend, for a program it can start again
+  redo,               // Ctrl+Y, Ctrl+Shift+Z: the same
 };
 
 struct TranslatedKey {
@@ -52,6 +54,15 @@ struct KeyPress {
   KeyAction action = KeyAction::none;
   std::vector<ScriptKey> keys;
 };
+
+// Undo and redo, by the letter that the user's layout puts on the key
+// (lower case; 0 for a key that is none): Ctrl+Z undoes, Ctrl+Y and
+// Ctrl+Shift+Z redo; KeyAction::none for every other key, and with Alt.
+// A backend whose program cannot be started again types the key instead,
+// by translate_key.
+KeyAction edit_action(char letter, KeyModifiers modifiers);
+// The letter of a key's US position, or 0 (for --keys-by-position).
+char letter_at(int scancode);
 
 // The key read by its position (translate_key).
 KeyPress key_of_position(int scancode, KeyModifiers modifiers);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "render/design_file.h"
+#include "ifs/design_file.h"
 
 struct OutputFile {
   std::string path;       // where the picture goes

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "render/chaos_game.h"
+#include "ifs/chaos_game.h"
 #include "render/render_colors.h"
 #include "render/render_view.h"
 

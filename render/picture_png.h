@@ -1,5 +1,8 @@
-// render's pictures as 8-bit RGB PNG files, written a row at a time so that
-// no picture-sized buffer is needed, and stopped between rows on request.
+// render's pictures as 8-bit PNG files, written by bands of rows on several
+// threads: each band's rows are made and compressed on a thread of its own as
+// a piece of one deflate stream, and the pieces are written in order. The
+// bands depend only on the picture's width, so the file is the same for any
+// number of threads. The stop request is looked at between bands.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -8,9 +11,11 @@
 
 enum class PngWrite { written, failed, stopped };
 
-// row(y) gives row y's 3 * width bytes, rows asked for top to bottom. A
-// failed write leaves errno telling why. progress(rows) is called after each row.
-PngWrite write_rgb_png(std::FILE* file, uint32_t width, uint32_t height,
-                       const std::function<const uint8_t*(uint32_t y)>& row,
-                       const std::atomic<bool>& stop,
-                       const std::function<void(uint32_t rows_done)>& progress);
+// fill(y, row) puts row y's pixel_bytes * width bytes (3: RGB, 4: RGBA) into row; it is called
+// from up to threads threads at once, for different rows. progress(rows) is called on the
+// caller's thread as bands are written. A failed write leaves errno telling why.
+PngWrite write_png_bands(std::FILE* file, uint32_t width, uint32_t height, uint32_t pixel_bytes,
+                         unsigned threads,
+                         const std::function<void(uint32_t y, uint8_t* row)>& fill,
+                         const std::atomic<bool>& stop,
+                         const std::function<void(uint32_t rows_done)>& progress);

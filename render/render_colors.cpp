@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "designer/program.h"
+#include "render/palette_tables.h"
 #include "screen/memory_screen.h"
 
 namespace {
@@ -43,6 +45,10 @@ Rgb palette_color(const DesignerLook& look, int index) {
   return {widen_component(entry[0]), widen_component(entry[1]), widen_component(entry[2])};
 }
 
+// The designer's colours in the order maps take them: the bright ones, then
+// the dark, never the background's black.
+constexpr int designer_hue_order[] = {9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8};
+
 // The mean of the colours Paint can give the part's points; black when it gives none.
 Rgb part_color(const DesignerLook& look, size_t part) {
   double sums[3] = {0, 0, 0};
@@ -59,6 +65,15 @@ Rgb part_color(const DesignerLook& look, size_t part) {
     mean[c] = shown == 0 ? 0 : static_cast<uint8_t>(std::lround(sums[c] / shown));
   }
   return mean;
+}
+
+// Magma and inferno start in black, where a map's points would vanish into
+// the ground: their darkest 15% are left out.
+ColorRamp without_black_end(const ColorRamp& table) {
+  constexpr size_t from = 38;
+  ColorRamp ramp{};
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = table[from + i * (255 - from) / 255];
+  return ramp;
 }
 
 }  // namespace
@@ -109,5 +124,91 @@ PaintColors paint_colors(const IfsDesign& design) {
     colors.levels.push_back(row);
     colors.rgb[i + 1] = ramp[ramp_place(i, count)];
   }
+  return colors;
+}
+
+bool maps_share_one_colour(const IfsDesign& design) {
+  if (!design.look) return false;
+  for (size_t part = 1; part < design.maps.size(); ++part) {
+    if (part_color(*design.look, part) != part_color(*design.look, 0)) return false;
+  }
+  return true;
+}
+
+ColourChoice colour_choice(const IfsDesign& design, const Settings& settings) {
+  if (settings.colour) return *settings.colour;
+  if (!design.look || settings.palette || maps_share_one_colour(design)) {
+    return ColourChoice::maps;
+  }
+  return ColourChoice::design;
+}
+
+std::array<Rgb, ifs_palette_size> designer_colors(const IfsDesign& design) {
+  std::array<Rgb, ifs_palette_size> colors{};
+  for (int i = 0; i < ifs_palette_size; ++i) {
+    if (design.look) {
+      colors[static_cast<size_t>(i)] = palette_color(*design.look, i);
+      continue;
+    }
+    const uint32_t entry = startup_palette[i];
+    colors[static_cast<size_t>(i)] = {widen_component(static_cast<uint8_t>(entry & 0x3f)),
+                                      widen_component(static_cast<uint8_t>((entry >> 8) & 0x3f)),
+                                      widen_component(static_cast<uint8_t>((entry >> 16) & 0x3f))};
+  }
+  return colors;
+}
+
+ColorRamp palette_ramp(PaletteName name, const IfsDesign& design) {
+  switch (name) {
+    case PaletteName::arboria:
+      return default_ramp();
+    case PaletteName::viridis:
+      return viridis_table;
+    case PaletteName::magma:
+      return without_black_end(magma_table);
+    case PaletteName::inferno:
+      return without_black_end(inferno_table);
+    case PaletteName::plasma:
+      return plasma_table;
+    case PaletteName::cividis:
+      return cividis_table;
+    case PaletteName::designer:
+      break;
+  }
+  const std::array<Rgb, ifs_palette_size> colors = designer_colors(design);
+  const size_t count = design.maps.size();
+  std::vector<RampStop> stops;
+  for (size_t i = 0; i < count; ++i) {
+    const int index = designer_hue_order[i % std::size(designer_hue_order)];
+    stops.push_back({ramp_place(i, count) / 255.0, colors[static_cast<size_t>(index)]});
+  }
+  return ramp_through(stops);
+}
+
+ColorRamp density_ramp(const IfsDesign& design, const Settings& settings) {
+  if (colour_choice(design, settings) == ColourChoice::design) return design_ramp(design);
+  return palette_ramp(settings.palette.value_or(PaletteName::arboria), design);
+}
+
+Rgb background_color(Background background) {
+  return background == Background::white ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+}
+
+PaintColors paint_colors(const IfsDesign& design, const Settings& settings) {
+  PaintColors colors = paint_colors(design);
+  if (colour_choice(design, settings) != ColourChoice::design) {
+    const ColorRamp ramp = palette_ramp(settings.palette.value_or(PaletteName::arboria), design);
+    const size_t count = design.maps.size();
+    colors.level_count = 1;
+    colors.levels.clear();
+    for (size_t i = 0; i < count; ++i) {
+      std::array<uint8_t, ifs_color_levels> row{};
+      row.fill(static_cast<uint8_t>(i + 1));  // value 0 is nothing
+      colors.levels.push_back(row);
+    }
+    // Values past the maps' keep the design's own, but no point takes them.
+    for (size_t i = 0; i < count; ++i) colors.rgb[i + 1] = ramp[ramp_place(i, count)];
+  }
+  if (settings.background) colors.background = background_color(*settings.background);
   return colors;
 }

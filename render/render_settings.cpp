@@ -22,7 +22,9 @@ Settings settings_of(const RenderRequest& request) {
   s.width = request.width.value_or(default_width);
   s.height = request.height.value_or(default_height);
   const uint64_t pixels = uint64_t{s.width} * s.height;
-  if (s.method == RenderMethod::density) {
+  if (request.supersample && uses_density(s.method)) {
+    s.factor = *request.supersample;
+  } else if (uses_density(s.method)) {
     for (uint32_t factor = max_supersampling; factor >= 1; --factor) {
       const bool fits = uint64_t{s.width} * factor <= max_side &&
                         uint64_t{s.height} * factor <= max_side &&
@@ -32,19 +34,34 @@ Settings settings_of(const RenderRequest& request) {
     }
   }
   const uint64_t per_pixel =
-      s.method == RenderMethod::density ? density_points_per_pixel : paint_points_per_pixel;
+      s.method == RenderMethod::paint ? paint_points_per_pixel : density_points_per_pixel;
   s.points = request.points.value_or(pixels * per_pixel);
   s.seed = request.seed.value_or(default_seed);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   s.threads = request.threads.value_or(std::min(cores, max_threads));
+  s.view = request.view.value_or(ViewChoice::fit);
+  s.margin = request.margin.value_or(default_margin);
+  s.colour = request.colour;
+  s.palette = request.palette;
+  s.background = request.background;
+  s.gamma = request.gamma.value_or(default_gamma);
+  s.brightness = request.brightness.value_or(1);
+  s.smooth = request.smooth;
+  s.levels = request.levels;
+  s.line_width = request.line_width.value_or(default_line_width);
   return s;
 }
 
 std::string memory_problem(const Settings& s) {
   const uint64_t pixels = uint64_t{s.width} * s.height;
-  const uint64_t needed = s.method == RenderMethod::density
+  const uint64_t needed = uses_density(s.method)
                               ? pixels * s.factor * s.factor * density_bytes_per_cell
                               : pixels * paint_bytes_per_pixel;
+  if (uint64_t{s.width} * s.factor > max_side || uint64_t{s.height} * s.factor > max_side) {
+    return "a " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+           " picture at --supersample " + std::to_string(s.factor) + " needs a grid of more than " +
+           std::to_string(max_side) + " pixels a side";
+  }
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page_size = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || page_size <= 0) return "";
@@ -54,7 +71,7 @@ std::string memory_problem(const Settings& s) {
   std::snprintf(text, sizeof text,
                 "a %ux%u picture by the %s method needs about %.1f GB of memory, and this "
                 "machine has %.1f GB",
-                s.width, s.height, s.method == RenderMethod::density ? "density" : "paint",
+                s.width, s.height, uses_density(s.method) ? "density" : "paint",
                 static_cast<double>(needed) / 1e9, static_cast<double>(memory) / 1e9);
   return text;
 }

@@ -33,17 +33,18 @@ uint32_t band_rows(uint32_t width, uint32_t height, unsigned threads) {
 }  // namespace
 
 RowBands::RowBands(uint32_t width, uint32_t height, unsigned threads,
-                   std::function<void(uint32_t y, uint8_t* row)> fill)
+                   std::function<void(uint32_t y, uint8_t* row)> fill, uint32_t pixel_bytes)
     : width_(width),
       height_(height),
+      row_bytes_(size_t{width} * pixel_bytes),
       threads_(band_threads(threads)),
       fill_(std::move(fill)),
       band_rows_(band_rows(width, height, threads_)),
-      band_(size_t{band_rows_} * width * 3) {}
+      band_(size_t{band_rows_} * row_bytes_) {}
 
 const uint8_t* RowBands::row(uint32_t y) {
   if (!filled_ || y < band_first_ || y >= band_first_ + band_rows_) fill_band(y);
-  return band_.data() + size_t{y - band_first_} * width_ * 3;
+  return band_.data() + size_t{y - band_first_} * row_bytes_;
 }
 
 void RowBands::fill_band(uint32_t first) {
@@ -53,7 +54,7 @@ void RowBands::fill_band(uint32_t first) {
   std::atomic<uint32_t> next{0};
   const auto fill_rows = [&] {
     for (uint32_t r = next++; r < rows; r = next++) {
-      fill_(first + r, band_.data() + size_t{r} * width_ * 3);
+      fill_(first + r, band_.data() + size_t{r} * row_bytes_);
     }
   };
   std::vector<std::thread> helpers;

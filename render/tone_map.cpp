@@ -4,44 +4,118 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "render/engine/density_smooth.h"
 
 namespace {
 
 constexpr uint64_t brightness_table_size = uint64_t{1} << 16;
 
+float light_of(const ToneMap& tone, double count) {
+  const double light = std::pow(std::log1p(count) / tone.log_max, 1 / tone.look.gamma);
+  return static_cast<float>(std::min(1.0, tone.look.brightness * light));
+}
+
 float brightness(const ToneMap& tone, uint32_t count) {
   if (count < tone.brightness_table.size()) return tone.brightness_table[count];
-  return static_cast<float>(
-      std::pow(std::log1p(static_cast<double>(count)) / tone.log_max, 1 / tone_gamma));
+  return light_of(tone, static_cast<double>(count));
+}
+
+// A pixel from the sums over its samples of light and of light times colour.
+void put_pixel(const ToneMap& tone, const float (&sums)[3], float light_sum, float per_sample,
+               uint8_t* out) {
+  if (tone.look.transparent) {
+    for (size_t c = 0; c < 3; ++c) {
+      const float color = light_sum > 0 ? sums[c] / light_sum : 0.0f;
+      out[c] = static_cast<uint8_t>(std::min(255.0f, color + 0.5f));
+    }
+    out[3] = static_cast<uint8_t>(std::min(255.0f, light_sum * per_sample * 255 + 0.5f));
+    return;
+  }
+  for (size_t c = 0; c < 3; ++c) {
+    // Sums are at most 255 a sample; adding a half and truncating rounds.
+    const float ground = tone.look.background[c];
+    const float value = ground - light_sum * per_sample * ground + sums[c] * per_sample;
+    out[c] = static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+  }
+}
+
+// A row of the smoothed density: one sample a pixel.
+void smoothed_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
+  const SmoothedDensity& density = *tone.smoothed;
+  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
+  for (uint32_t x = 0; x < density.width; ++x) {
+    const size_t at = size_t{y} * density.width + x;
+    const float count = density.counts[at];
+    float sums[3] = {0, 0, 0};
+    float light = 0;
+    if (count > 0) {
+      const float place = std::min(255.0f, density.color_sums[at] / count + 0.5f);
+      const Rgb& color = tone.ramp[static_cast<size_t>(place)];
+      light = light_of(tone, static_cast<double>(count));
+      for (size_t c = 0; c < 3; ++c) sums[c] = light * color[c];
+    }
+    put_pixel(tone, sums, light, 1.0f, rgb + size_t{x} * pixel_bytes);
+  }
+}
+
+uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
+  const size_t size = grid.counts.size();
+  const unsigned parts =
+      static_cast<unsigned>(std::clamp<size_t>(size / (size_t{1} << 22), 1, std::max(1u, threads)));
+  std::vector<uint32_t> largest(parts, 0);
+  {
+    std::vector<std::jthread> running;
+    for (unsigned i = 0; i < parts; ++i) {
+      running.emplace_back([&, i] {
+        const uint32_t* from = grid.counts.data() + size * i / parts;
+        const uint32_t* to = grid.counts.data() + size * (i + 1) / parts;
+        uint32_t most = 0;
+        for (const uint32_t* p = from; p < to; ++p) most = std::max(most, *p);
+        largest[i] = most;
+      });
+    }
+  }
+  return *std::max_element(largest.begin(), largest.end());
 }
 
 }  // namespace
 
-ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp) {
+float tone_brightness(const ToneMap& tone, double count) {
+  if (!(count > 0)) return 0;
+  return light_of(tone, count);
+}
+
+ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
+                      const ToneLook& look, unsigned threads) {
   ToneMap tone;
   tone.grid = &grid;
   tone.factor = factor;
   tone.ramp = ramp;
-  uint32_t max_count = 0;
-  for (const uint32_t count : grid.counts) max_count = std::max(max_count, count);
+  tone.look = look;
+  const uint32_t max_count = largest_count(grid, threads);
   tone.log_max = std::log1p(static_cast<double>(max_count));
   // A count for each entry from 0 to max_count (a table of one when nothing was hit).
   const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);
   tone.brightness_table.resize(table_size, 0.0f);
   for (uint32_t count = 1; count < tone.brightness_table.size(); ++count) {
-    tone.brightness_table[count] = static_cast<float>(
-        std::pow(std::log1p(static_cast<double>(count)) / tone.log_max, 1 / tone_gamma));
+    tone.brightness_table[count] = light_of(tone, static_cast<double>(count));
   }
   return tone;
 }
 
 void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
+  if (tone.smoothed != nullptr) return smoothed_row(tone, y, rgb);
   const DensityGrid& grid = *tone.grid;
+  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
   const uint32_t factor = tone.factor;
   const uint32_t width = grid.width / factor;
   const float per_sample = 1.0f / static_cast<float>(factor * factor);
   for (uint32_t x = 0; x < width; ++x) {
     float sums[3] = {0, 0, 0};
+    float light_sum = 0;
     for (uint32_t sy = 0; sy < factor; ++sy) {
       const size_t row = (size_t{y} * factor + sy) * grid.width + size_t{x} * factor;
       for (uint32_t sx = 0; sx < factor; ++sx) {
@@ -52,11 +126,15 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
         const Rgb& color = tone.ramp[place];
         const float light = brightness(tone, count);
         for (size_t c = 0; c < 3; ++c) sums[c] += light * color[c];
+        light_sum += light;
       }
     }
-    for (size_t c = 0; c < 3; ++c) {
-      // Sums are at most 255 a sample; adding a half and truncating rounds.
-      rgb[size_t{x} * 3 + c] = static_cast<uint8_t>(std::min(255.0f, sums[c] * per_sample + 0.5f));
+    uint8_t* out = rgb + size_t{x} * pixel_bytes;
+    if (light_sum == 0) {  // the ground, as put_pixel would make it
+      std::memcpy(out, tone.look.background.data(), 3);
+      if (tone.look.transparent) std::memset(out, 0, 4);
+      continue;
     }
+    put_pixel(tone, sums, light_sum, per_sample, out);
   }
 }

@@ -1,6 +1,7 @@
 // The density method's picture from its hit counts: log-density with a
-// gamma, coloured through a ramp by each pixel's mean colour coordinate, and
-// box-filtered down from the supersampled grid.
+// gamma and a brightness, coloured through a ramp by each pixel's mean colour
+// coordinate, box-filtered down from the supersampled grid (or first
+// smoothed), over a background or with alpha.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,16 +11,32 @@
 
 constexpr double tone_gamma = 2.2;
 
+struct ToneLook {
+  double gamma = tone_gamma;
+  double brightness = 1;
+  Rgb background = {};
+  bool transparent = false;  // RGBA, the alpha the light, instead of over the background
+};
+
+struct SmoothedDensity;
+
 struct ToneMap {
   const DensityGrid* grid = nullptr;
-  uint32_t factor = 1;  // grid pixels per picture pixel, each way
+  const SmoothedDensity* smoothed = nullptr;  // when given, the picture is made from it
+  uint32_t factor = 1;                        // grid pixels per picture pixel, each way
   ColorRamp ramp = {};
-  // brightness of a count: (log(1 + count) / log(1 + max count))^(1 / gamma)
+  ToneLook look;
+  // brightness of a count: min(1, brightness (log(1 + count) / log(1 + max count))^(1 / gamma))
   double log_max = 0;
   std::vector<float> brightness_table;  // for the small counts that most pixels hold
 };
 
-ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp);
+// threads: how many look for the largest count side by side.
+ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
+                      const ToneLook& look = {}, unsigned threads = 1);
 
-// Row y of the picture: width = grid width / factor pixels of 3 bytes.
+// The light of a mean count per grid pixel, 0 to 1.
+float tone_brightness(const ToneMap& tone, double count);
+
+// Row y of the picture: width = grid width / factor pixels of 3 bytes (4 when transparent).
 void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb);

@@ -4,6 +4,7 @@
 // (backends/web) for users. This is the one place in the project with
 // virtual calls.
 #pragma once
+#include <cstdint>
 
 class Backend {
  public:
@@ -17,6 +18,11 @@ class Backend {
   virtual void wait_for_key() = 0;
   // Every key_pressed call, before it answers: a chance to queue keys.
   virtual void before_key_check() = 0;
+  // While keys are typed unseen: how many key_pressed calls from now on
+  // will surely type nothing, with nothing waiting (0: not known).
+  virtual int64_t quiet_key_checks() { return 0; }
+  // That many key_pressed calls, at most quiet_key_checks(), count as made.
+  virtual void skip_key_checks(int64_t /*count*/) {}
   // get_key returned the last code of a typed key (not a pushed-back one).
   virtual void key_read() {}
   // Called every drawing_tick_interval drawing operations.

@@ -8,12 +8,20 @@
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
 #include "screen/script_feeder.h"
+#include "screen/unseen_drawing.h"
 
 namespace {
 
 class HeadlessBackend final : public Backend {
  public:
-  void load(std::vector<ScriptKey> keys) { feeder_.load(std::move(keys)); }
+  void load(std::vector<ScriptKey> keys, bool unseen) {
+    if (unseen) {
+      feeder_.load_unseen(std::move(keys));
+    } else {
+      feeder_.load(std::move(keys));
+    }
+  }
+  void finish_unseen() { feeder_.finish_unseen(); }
 
   bool open_screen() override { return true; }
   void close_screen() override {}
@@ -28,6 +36,10 @@ class HeadlessBackend final : public Backend {
     if (watch_ != nullptr) watch_();
   }
   void set_watch(void (*watch)()) { watch_ = watch; }
+  int64_t quiet_key_checks() override {
+    return keyboard_waiting() ? 0 : feeder_.quiet_key_checks();
+  }
+  void skip_key_checks(int64_t count) override { feeder_.skip_key_checks(count); }
 
  private:
   ScriptFeeder feeder_;
@@ -42,10 +54,14 @@ Backend& headless_backend() { return the_headless_backend; }
 
 void set_headless_key_watch(void (*watch)()) { the_headless_backend.set_watch(watch); }
 
-void start_headless(std::vector<ScriptKey> keys) {
+void start_headless(std::vector<ScriptKey> keys, bool unseen) {
   static const MemoryScreen fresh{};
+  the_headless_backend.finish_unseen();
+  stop_unseen_drawing();  // whatever another backend left unseen belongs to its screen
   memory_screen = fresh;
   keyboard_reset();
-  the_headless_backend.load(std::move(keys));
+  the_headless_backend.load(std::move(keys), unseen);
   set_backend(&the_headless_backend);
 }
+
+void finish_headless() { the_headless_backend.finish_unseen(); }

@@ -15,8 +15,11 @@ class Backend;
 struct ScriptFinished {};
 
 // Makes the headless backend current with a fresh screen, an empty key queue
-// and this script.
-void start_headless(std::vector<ScriptKey> keys);
+// and this script; unseen: drawn unseen (screen/unseen_drawing.h) until the
+// last key is read.
+void start_headless(std::vector<ScriptKey> keys, bool unseen = false);
+// The run is over: what was drawn unseen is drawn.
+void finish_headless();
 
 // The headless backend itself, the one in use until another is installed.
 Backend& headless_backend();

@@ -7,10 +7,15 @@
 
 #include "keys/key_script.h"
 
+// How a run without a trace draws: unseen until the last key is read,
+// which ends with the same screen, or every call at once.
+enum class HeadlessDrawing { unseen_while_typing, every_call };
+
 // Runs program on the headless backend, with a fresh screen, an empty key
 // queue and keys, writing one line per screen call to trace (nullptr: no
-// trace). Returns the program's status, or 0 when it waited for a key after
-// the last one. The program's own globals are left as they are; the trace
-// is off again afterwards.
+// trace, and drawing as drawing says). Returns the program's status, or 0
+// when it waited for a key after the last one. The program's own globals
+// are left as they are; the trace is off again afterwards.
 int run_headless_program(const std::function<int()>& program, std::vector<ScriptKey> keys,
-                         std::FILE* trace);
+                         std::FILE* trace,
+                         HeadlessDrawing drawing = HeadlessDrawing::unseen_while_typing);

@@ -8,6 +8,7 @@
 #include "screen/backend.h"
 #include "screen/memory_screen.h"
 #include "screen/trace.h"
+#include "screen/unseen_drawing.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int16_t set_video_mode(int16_t mode) {
   int16_t result = 0;
   if (mode == video_mode_vga) {
     if (backend().open_screen() && mem_set_video_mode(mode)) result = 1;
+    if (result != 0) drop_unseen_log();  // the mode switch cleared the screen
   } else if (mode == video_mode_restore) {
     mem_set_video_mode(mode);
     backend().close_screen();
@@ -65,15 +67,25 @@ void move_to(int16_t x, int16_t y) {
   mem_move_to(x, y);
 }
 
-void line_to(int16_t x, int16_t y) {
+// Out of line, so that the browser build can name it among the calls that
+// never sleep.
+[[gnu::noinline]] void line_to(int16_t x, int16_t y) {
   trace_line("line_to %d %d", x, y);
-  mem_line_to(x, y);
+  if (unseen_drawing) {
+    log_line_to(x, y);
+  } else {
+    mem_line_to(x, y);
+  }
   count_drawing();
 }
 
 void set_pixel(int16_t x, int16_t y) {
   trace_line("set_pixel %d %d", x, y);
-  mem_set_pixel(x, y);
+  if (unseen_drawing) {
+    log_set_pixel(x, y);
+  } else {
+    mem_set_pixel(x, y);
+  }
   count_drawing();
 }
 
@@ -98,6 +110,7 @@ void out_text(const char* text) {
     trace_quoted(trace_file, text);
     std::fputc('\n', trace_file);
   }
+  if (unseen_drawing) draw_unseen_log();
   mem_out_text(text);
   count_drawing();
 }
@@ -109,8 +122,21 @@ void set_text_wrap(int16_t on) {
 
 void clear_screen(int16_t area) {
   trace_line("clear_screen %d", area);
+  if (unseen_drawing) {
+    if (area == clear_whole_screen && memory_screen.graphics) {
+      drop_unseen_log();
+    } else {
+      draw_unseen_log();
+    }
+  }
   mem_clear_screen(area);
   count_drawing();
+}
+
+int64_t quiet_key_checks() { return unseen_drawing ? backend().quiet_key_checks() : 0; }
+
+void skip_key_checks(int64_t count) {
+  if (count > 0) backend().skip_key_checks(count);
 }
 
 void beep() {

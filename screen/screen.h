@@ -45,5 +45,31 @@ void unget_key(int16_t code);
 // Takes one whole key and drops it: both codes of an extended one.
 void wait_for_whole_key();
 
+// While keys are typed from a script known ahead (a session resuming,
+// replay without a trace) nobody looks until the last one is read: a
+// program may then leave out work that only draws, as long as it makes the
+// same key_pressed calls. True while that lasts.
+bool drawing_unseen();
+// How many key_pressed calls from now on surely answer 0 and type nothing:
+// 0 when that is not known.
+int64_t quiet_key_checks();
+// Counts count key_pressed calls, at most quiet_key_checks(), as made.
+void skip_key_checks(int64_t count);
+
+// A picture left out while drawing is unseen, to be drawn only if it is
+// still on the screen when the typing ends: draw(drawing) then draws it
+// with the colour, position and clip region in force when it was left.
+struct DeferredDrawing {
+  void (*draw)(const DeferredDrawing& drawing) = nullptr;
+  float values[6] = {};
+  int16_t levels = 0;
+  int64_t count = 0;  // how much of it was done, in the program's own units
+};
+// Logs the picture while drawing is unseen; else nothing.
+void defer_drawing(const DeferredDrawing& drawing);
+// Adds done to the count of the picture deferred last, while nothing else
+// was logged after it.
+void count_deferred_drawing(int64_t done);
+
 // Writes BEL to standard output, flushes it, and lets the screen sound it.
 void beep();

@@ -5,14 +5,17 @@
 set -euo pipefail
 
 # To build and run the programs.
-run=(g++ cmake make pkg-config libpng-dev libsdl2-dev libedit-dev)
+# render draws outlines with cairo, packs its PNG bands with zlib and encodes films with FFmpeg.
+run=(g++ cmake make pkg-config libpng-dev zlib1g-dev libsdl2-dev libedit-dev libcairo2-dev
+     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 # To build and run every test: GoogleTest; for the window tests Xvfb, xdotool, xmodmap (other
 # keyboard layouts), evilwm (full screen needs a window manager) and ImageMagick's import; clang's
 # libFuzzer for the fuzz test; clang-format for the source format test; the validators of the
-# installed files and of the package; gnuplot for the fitness plot.
+# installed files and of the package; gnuplot for the fitness plot; libxml2 and poppler's
+# pdfinfo for render's SVG and PDF.
 test=("${run[@]}" libgtest-dev xvfb xdotool x11-xserver-utils evilwm imagemagick
       clang libclang-rt-dev clang-format desktop-file-utils appstream groff-base man-db dpkg-dev
-      lintian gnuplot-nox)
+      lintian gnuplot-nox libxml2-dev poppler-utils)
 bench=("${run[@]}" libbenchmark-dev)
 package=("${run[@]}" dpkg-dev)
 # To build the site (Emscripten; its JS optimizer runs on node) and test it in headless Chromium.

@@ -7,6 +7,8 @@
 #                                          built-in design as replay exports it; else
 #                                          data/designs/DESIGN.ifs) by METHOD, W x H pixels
 #                                          and POINTS points, with two threads
+#   tests/render/posters/*.png             the small posters of the look's options, written by
+#                                          RenderPosters of the render_tests beside replay
 # Usage: scripts/regenerate-goldens.sh [REPLAY]   (default: build/bin/replay; render beside it)
 set -euo pipefail
 replay=$(realpath -e "${1:-$(dirname "$0")/../build/bin/replay}" 2>/dev/null) || {
@@ -14,10 +16,13 @@ replay=$(realpath -e "${1:-$(dirname "$0")/../build/bin/replay}" 2>/dev/null) ||
   exit 2
 }
 render=$(dirname "$replay")/render
-[[ -x $render ]] || {
-  echo "regenerate-goldens.sh: no render at $render; build it first (make test)" >&2
-  exit 2
-}
+render_tests=$(dirname "$replay")/render_tests
+for program in "$render" "$render_tests"; do
+  [[ -x $program ]] || {
+    echo "regenerate-goldens.sh: no $(basename "$program") at $program; build it first (make test)" >&2
+    exit 2
+  }
+done
 cd "$(dirname "$0")/.."
 
 for golden in tests/*/golden/*.trace; do
@@ -40,3 +45,7 @@ for golden in tests/render/golden/*.png; do
     --output "$golden" >/dev/null
   echo "$golden: render $file by $method, $size, $points points"
 done
+
+mkdir -p tests/render/posters
+ARBORIA_WRITE_POSTER_GOLDENS=1 "$render_tests" --gtest_filter='RenderPosters.*' >/dev/null
+echo "tests/render/posters/: written by RenderPosters"

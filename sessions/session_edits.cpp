@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "screen/keyboard.h"
+
 void SessionEdits::load(const std::vector<ScriptKey>& keys) { history_.load(keys); }
 
 void SessionEdits::key_read(const std::string& line) {
@@ -29,6 +31,15 @@ bool SessionEdits::try_edit(Edit edit, EditHistory* after) const {
   if (!active() || edit == Edit::none) return false;
   *after = history_;
   return edit == Edit::undo ? after->undo() : after->redo(watch_.picture());
+}
+
+void SessionEdits::restart_with(EditHistory after, SessionKeys& keys) {
+  history_ = std::move(after);
+  joins_.clear();
+  keys.resume(history_.keys());
+  keys.set_typing_while(TypedWhile::working);
+  keyboard_reset();
+  throw RestartProgram{};
 }
 
 std::string SessionEdits::title_state(bool working) const {

@@ -10,6 +10,7 @@
 
 #include "keys/key_script.h"
 #include "sessions/edit_history.h"
+#include "sessions/session_keys.h"
 
 // What a live backend reads of its program, never changing it; a program
 // without it (the triangle) has no undo and no state in its title.
@@ -49,6 +50,10 @@ class SessionEdits {
     history_ = std::move(history);
     joins_.clear();  // the keys typed before are gone with the run
   }
+  // Takes over the session after an edit and starts the program again on
+  // its keys: keys types them from its start, as a resume does, the key
+  // queue is emptied, and RestartProgram is thrown.
+  [[noreturn]] void restart_with(EditHistory after, SessionKeys& keys);
   const EditHistory& history() const { return history_; }
   // The program starts again from its first key.
   void restart() {

@@ -80,6 +80,7 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
   }
   session.keys = std::move(reader.keys());
   session.kept_length = text.size();
+  take_session_design_lines(text, session.design_text);
 
   std::string_view last_line = text.substr(last_line_start);
   while (!last_line.empty() && (last_line.back() == '\n' || last_line.back() == '\r')) {
@@ -95,4 +96,35 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
   session.kept_length = last_key_line_start;
   session.ended_with_quit = true;
   return true;
+}
+
+std::string session_design_lines(std::string_view design_text) {
+  std::string lines;
+  size_t start = 0;
+  while (start < design_text.size()) {
+    size_t end = design_text.find('\n', start);
+    if (end == std::string_view::npos) end = design_text.size();
+    std::string_view line = design_text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines += session_design_prefix;
+    lines += line;
+    lines += '\n';
+    start = end + 1;
+  }
+  return lines;
+}
+
+void take_session_design_lines(std::string_view lines, std::string& design_text) {
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with(session_design_prefix)) {
+      design_text += line.substr(session_design_prefix.size());
+      design_text += '\n';
+    }
+    start = end + 1;
+  }
 }

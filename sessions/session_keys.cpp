@@ -5,7 +5,7 @@
 
 void SessionKeys::resume(std::vector<ScriptKey> keys) {
   resuming_ = !keys.empty();
-  feeder_.load(std::move(keys));
+  feeder_.load_unseen(std::move(keys));
 }
 
 bool SessionKeys::type_from_session() {

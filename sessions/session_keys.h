@@ -20,6 +20,11 @@ class SessionKeys {
   bool type_from_session();
   // Every key_pressed call, before the backend looks at its keyboard.
   void key_check();
+  // While resuming: key_check calls that will type nothing (0 otherwise).
+  int64_t quiet_key_checks() const { return resuming_ ? feeder_.quiet_key_checks() : 0; }
+  void skip_key_checks(int64_t count) {
+    if (resuming_) feeder_.skip_key_checks(count);
+  }
   // Where the backend is when it types the user's keys from now on.
   void set_typing_while(TypedWhile when) { typing_while_ = when; }
   // The backend typed a key of the user's into the key queue.

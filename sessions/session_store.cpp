@@ -216,7 +216,8 @@ int create_session_file(int folder, std::string* name) {
 }
 
 // A new session in the sessions folder; only reported when it cannot be.
-void open_new_session(const SessionKind& kind, OpenSession* session) {
+void open_new_session(const SessionKind& kind, const std::string& design_lines,
+                      OpenSession* session) {
   const std::string folder_path = sessions_folder();
   const int folder = open_private_folder(folder_path);
   if (folder < 0) {
@@ -232,8 +233,8 @@ void open_new_session(const SessionKind& kind, OpenSession* session) {
   const int fd = create_session_file(folder, &name);
   const std::string path = folder_path + "/" + name;
   // Locked as a continued session is, so that --resume elsewhere keeps off it.
-  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-      !write_all(fd, std::string(kind.header) + "\n")) {
+  const std::string first_lines = std::string(kind.header) + "\n" + design_lines;
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || !write_all(fd, first_lines)) {
     say("this session is not kept: cannot write " + path + ": " + std::strerror(errno));
     if (fd >= 0) {
       close(fd);
@@ -246,15 +247,17 @@ void open_new_session(const SessionKind& kind, OpenSession* session) {
   session->fd = fd;
   session->path = path;
   session->created = true;
-  session->length = static_cast<int64_t>(kind.header.size()) + 1;
+  session->length = static_cast<int64_t>(first_lines.size());
   session->prune_pending = true;
+  take_session_design_lines(design_lines, session->design_text);
   watch_pending_session(path);
 }
 
 // Reads and checks an open session file and makes it ready to record into.
 // A file this run made (created) goes again when it is refused.
 std::optional<int> continue_session(int fd, const std::string& path, const SessionKind& kind,
-                                    OpenSession* session, bool created = false) {
+                                    OpenSession* session, bool created = false,
+                                    const std::string& design_lines = "") {
   const auto give_up = [&](const std::string& what) {
     close(fd);
     if (created) unlink(path.c_str());
@@ -277,6 +280,10 @@ std::optional<int> continue_session(int fd, const std::string& path, const Sessi
   SessionText contents;
   std::string error;
   if (!read_session_text(text, kind, contents, error)) return give_up(path + ": " + error);
+  if (!design_lines.empty() && contents.kept_length > 0) {
+    return give_up("cannot start " + path + " from a design: it already holds a session");
+  }
+  const std::string first_lines = std::string(kind.header) + "\n" + design_lines;
   // Only now is the file changed: the key that quit goes, or a line cut
   // short, or a new file gets its first line.
   const bool ready = contents.kept_length < text.size()
@@ -284,7 +291,7 @@ std::optional<int> continue_session(int fd, const std::string& path, const Sessi
                          : true;
   const int flags = fcntl(fd, F_GETFL);
   if (!ready || flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0 ||
-      (contents.kept_length == 0 && !write_all(fd, std::string(kind.header) + "\n"))) {
+      (contents.kept_length == 0 && !write_all(fd, first_lines))) {
     const int reason = errno;
     // No first line cut short is left behind (a file made now goes whole).
     const bool emptied = created || contents.kept_length > 0 || ftruncate(fd, 0) == 0;
@@ -298,8 +305,10 @@ std::optional<int> continue_session(int fd, const std::string& path, const Sessi
   session->fd = fd;
   session->path = path;
   session->keys = std::move(contents.keys);
+  session->design_text = std::move(contents.design_text);
+  if (contents.kept_length == 0) take_session_design_lines(design_lines, session->design_text);
   session->length = contents.kept_length > 0 ? static_cast<int64_t>(contents.kept_length)
-                                             : static_cast<int64_t>(kind.header.size()) + 1;
+                                             : static_cast<int64_t>(first_lines.size());
   return std::nullopt;
 }
 
@@ -315,7 +324,19 @@ bool holds_a_key(int folder, const std::string& name, const SessionKind& kind) {
   std::string error;
   if (!read || !read_session_text(text, kind, contents, error))
     return true;  // refused, and said why
-  return !contents.keys.empty() || contents.ended_with_quit;
+  return !contents.keys.empty() || contents.ended_with_quit || !contents.design_text.empty();
+}
+
+std::optional<int> resume_named(const std::string& name, const SessionKind& kind,
+                                OpenSession* session) {
+  const std::string folder_path = sessions_folder();
+  const std::string path = folder_path + "/" + name;
+  if (folder_path.empty() || name.find('/') != std::string::npos) {
+    return refuse("cannot resume " + name + ": no session of the sessions folder");
+  }
+  const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return refuse("cannot resume " + path + ": " + std::strerror(errno));
+  return continue_session(fd, path, kind, session);
 }
 
 std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) {
@@ -342,6 +363,26 @@ std::optional<int> resume_latest(const SessionKind& kind, OpenSession* session) 
   return continue_session(fd, path, kind, session);
 }
 
+// The file itself when path is a link to it, so that the link stays.
+std::string real_path(const std::string& path) {
+  char resolved[PATH_MAX] = {};
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int fail_with(int new_fd, const std::string& temporary) {
+  const int reason = errno;
+  close(new_fd);
+  unlink(temporary.c_str());
+  errno = reason;
+  return -1;
+}
+
 }  // namespace
 
 std::string sessions_folder() {
@@ -351,14 +392,17 @@ std::string sessions_folder() {
 
 std::optional<int> open_session(const SessionRequest& request, OpenSession* session) {
   *session = OpenSession{};
+  session->kind = request.kind;
   switch (request.mode) {
     case SessionRequest::Mode::none:
       return std::nullopt;
     case SessionRequest::Mode::new_session:
-      open_new_session(request.kind, session);
+      open_new_session(request.kind, request.design_lines, session);
       return std::nullopt;
     case SessionRequest::Mode::resume_latest:
       return resume_latest(request.kind, session);
+    case SessionRequest::Mode::resume_named:
+      return resume_named(request.path, request.kind, session);
     case SessionRequest::Mode::file: {
       bool created = false;
       int fd = open(request.path.c_str(), O_RDWR | O_CLOEXEC);
@@ -367,7 +411,8 @@ std::optional<int> open_session(const SessionRequest& request, OpenSession* sess
         created = fd >= 0;
       }
       if (fd < 0) return refuse("cannot open " + request.path + ": " + std::strerror(errno));
-      return continue_session(fd, request.path, request.kind, session, created);
+      return continue_session(fd, request.path, request.kind, session, created,
+                              request.design_lines);
     }
   }
   return std::nullopt;
@@ -403,6 +448,84 @@ bool record_session_line(OpenSession& session, const std::string& line) {
     session.prune_pending = false;
     prune_sessions_beside(session.path);
   }
+  return true;
+}
+
+int replace_session_file(int fd, const std::string& path, const std::string& text) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return -1;
+  const std::string target = real_path(path);
+  std::string temporary = target + ".XXXXXX";
+  const int new_fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (new_fd < 0) return -1;
+  if (fchmod(new_fd, status.st_mode & 07777) != 0 || flock(new_fd, LOCK_EX | LOCK_NB) != 0 ||
+      !write_all(new_fd, text) || fsync(new_fd) != 0) {
+    return fail_with(new_fd, temporary);
+  }
+  const int flags = fcntl(new_fd, F_GETFL);
+  if (flags < 0 || fcntl(new_fd, F_SETFL, flags | O_APPEND) != 0 ||
+      rename(temporary.c_str(), target.c_str()) != 0) {
+    return fail_with(new_fd, temporary);
+  }
+  // The new name on the disk too; a folder that cannot be flushed only
+  // makes the rename less sure to outlive a crash.
+  const int folder = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  close(fd);
+  return new_fd;
+}
+
+std::vector<StoredSession> stored_sessions(const SessionKind& kind) {
+  std::vector<StoredSession> sessions;
+  const std::string folder_path = sessions_folder();
+  const int folder =
+      folder_path.empty() ? -1 : open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return sessions;
+  for (const SessionEntry& entry : list_sessions(folder)) {
+    StoredSession stored;
+    stored.name = entry.name;
+    stored.changed = entry.changed.tv_sec;
+    const int fd =
+        openat(folder, entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    if (fd < 0 || !read_all(fd, text)) {
+      stored.problem = errno == EFBIG ? "larger than 64 MiB" : std::strerror(errno);
+    } else {
+      stored.in_use = flock(fd, LOCK_SH | LOCK_NB) != 0;
+      SessionText contents;
+      std::string error;
+      if (read_session_text(text, kind, contents, error)) {
+        stored.keys = std::move(contents.keys);
+        stored.design_text = std::move(contents.design_text);
+      } else {
+        stored.problem = error;
+      }
+    }
+    if (fd >= 0) close(fd);
+    sessions.push_back(std::move(stored));
+  }
+  close(folder);
+  return sessions;
+}
+
+bool replace_session_keys(OpenSession& session, const std::string& keys_text) {
+  if (session.fd < 0) return true;  // nothing is recorded
+  const std::string text = std::string(session.kind.header) + "\n" +
+                           session_design_lines(session.design_text) + keys_text;
+  if (static_cast<int64_t>(text.size()) > session_size_limit - quit_line_room) {
+    say("cannot rewrite " + session.path + ": it would pass 64 MiB, the most it can hold");
+    return false;
+  }
+  const int fd = replace_session_file(session.fd, session.path, text);
+  if (fd < 0) {
+    say("cannot rewrite " + session.path + ": " + std::strerror(errno));
+    return false;
+  }
+  session.fd = fd;
+  session.length = static_cast<int64_t>(text.size());
   return true;
 }
 

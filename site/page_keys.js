@@ -46,6 +46,8 @@ export function pageKey(event) {
 // focus, the arrows and Space do not scroll, Backspace does not go back.
 export function browserKeepsKey(event) {
   if (event.ctrlKey && event.code === 'F5') return false;
+  // Undo and redo are the designer's (the triangle takes them as keys).
+  if (event.ctrlKey && !event.altKey && ['z', 'y'].includes(event.key.toLowerCase())) return false;
   return event.metaKey || (event.ctrlKey && !event.getModifierState('AltGraph')) ||
          /^F[0-9]+$/.test(event.code);
 }

@@ -5,7 +5,7 @@
 import { browserKeepsKey, pageKey, stripKey } from './page_keys.js';
 import { cursorStyle, startPointer } from './page_pointer.js';
 import { button, download, resume, setState, showEnd, startProgram, timeStamp } from './page_run.js';
-import { newDesign, sessionPage, startSessionControls } from './page_session.js';
+import { newDesign, noteStep, sessionPage, startSessionControls, takeGalleryDesign } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
 const program = document.body.dataset.program;
@@ -13,6 +13,8 @@ const keepsSession = document.body.dataset.session === 'kept';
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
 const statusLine = document.getElementById('status');
+const stateLine = document.getElementById('state');
+const pageTitle = document.title;
 const screenWidth = 640;
 const screenHeight = 480;
 
@@ -23,6 +25,7 @@ const screenHeight = 480;
 // canvas changed.
 const run = {
   state: 'loading', waits: 0, firstWaitMs: 0, lastWorkMs: 0, shows: 0, resuming: false,
+  stateLine: '',
   exitStatus: null, output: '',
 };
 let workStartMs = 0;
@@ -144,6 +147,14 @@ function write(fd, bytes) {
   run.output += decoder.decode(bytes.filter((b) => b !== 7), { stream: true });
 }
 
+// What the designer's record says after each key, as the desktop's title has it.
+function showState(text, hasStep) {
+  run.stateLine = `${pageTitle} \u2014 ${text}`;
+  if (stateLine) stateLine.textContent = run.stateLine;
+  document.title = run.stateLine;
+  noteStep(hasStep);
+}
+
 function resuming(on) {
   run.resuming = on;
   if (statusLine.classList.contains('problem')) return;  // that stays to be read
@@ -184,7 +195,8 @@ for (const strip of document.querySelectorAll('#key-strip button')) {
 }
 fitScreen();
 
-startProgram(program, {
+// A design chosen in the gallery is stored for the program to open first.
+(keepsSession ? takeGalleryDesign() : Promise.resolve()).then(() => startProgram(program, {
   page: {
     openScreen() { setState(run, 'working'); },
     closeScreen() {},
@@ -199,8 +211,9 @@ startProgram(program, {
     savePicture,
     write,
     resuming,
+    state: showState,
     ...sessionPage,
   },
   onExit: (status) => ended(status),
   onAbort: (what) => ended(null, what),
-});
+}));

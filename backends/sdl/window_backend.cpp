@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>  // program_invocation_short_name
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
+#include "screen/screen.h"
 #include "sessions/session_file.h"
 #include "sessions/session_keys.h"
 #include "sessions/session_store.h"
@@ -97,6 +99,18 @@ bool shows_anything(const char* video_driver) {
          std::strcmp(video_driver, "dummy") != 0;
 }
 
+// The title is UTF-8 ("Arboria designer — part 2 of 4"), and X takes it as
+// the window's name only under a locale whose characters are; the program
+// keeps C's, so the title is set under C.UTF-8's and the locale put back
+// at once (SDL's keyboard code, run under it, misreads remapped keys).
+void set_title(SDL_Window* window, const std::string& title) {
+  const char* now = std::setlocale(LC_CTYPE, nullptr);
+  const std::string before = now != nullptr ? now : "C";
+  const bool switched = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window, title.c_str());
+  if (switched) std::setlocale(LC_CTYPE, before.c_str());
+}
+
 // The usable part of every display.
 std::vector<DisplayBounds> display_bounds() {
   std::vector<DisplayBounds> displays;
@@ -112,12 +126,15 @@ class WindowBackend final : public Backend {
  public:
   void set_options(const WindowOptions& options) { options_ = options; }
   void set_session(OpenSession session) { session_ = std::move(session); }
+  void set_watch(const ProgramWatch& watch) { edits_.set_watch(watch); }
   bool open_screen() override;
   void close_screen() override;
   void wait_for_key() override;
   void before_key_check() override;
   void key_read() override;
   void drawing_tick() override;
+  int64_t quiet_key_checks() override { return keyboard_waiting() ? 0 : keys_.quiet_key_checks(); }
+  void skip_key_checks(int64_t count) override { keys_.skip_key_checks(count); }
   void beep() override;
 
  private:
@@ -144,6 +161,9 @@ class WindowBackend final : public Backend {
   void save_screen();
   void show_notice(const std::string& text);
   void restore_title_if_due();
+  std::string state_title(bool working) const;
+  void update_title(bool working);
+  void carry_out_edit();
   int wait_timeout_ms() const;
   bool picture_stale() const;
   void present();
@@ -175,6 +195,11 @@ class WindowBackend final : public Backend {
   OpenSession session_;
   SessionKeys keys_;
   bool recorded_any_ = false;
+  // Undo and redo: the steps so far, and an edit asked for that waits until
+  // the keys typed before it are read.
+  SessionEdits edits_;
+  Edit pending_edit_ = Edit::none;
+  std::string shown_title_;
   // The mouse and the fingers, through the program's pointer hook, over
   // the picture where it was last shown.
   WindowPointer pointer_;
@@ -219,15 +244,13 @@ bool WindowBackend::open_window() {
   uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const std::string state_path = window_state_path();
   if (const std::optional<WindowState> saved = saved_state(state_path)) {
-    // A size kept from a larger desktop than this one is no use here.
-    if (desktop.w == 0 || (saved->width <= desktop.w && saved->height <= desktop.h)) {
-      width = saved->width;
-      height = saved->height;
-    }
-    if (window_on_displays(*saved, display_bounds())) {
-      x = saved->x;
-      y = saved->y;
-    }
+    // A place kept on a display since taken away, or a size kept from a
+    // larger desktop, gives way to a centred window that fits.
+    const WindowState place = opening_place(*saved, display_bounds(), width, height);
+    x = place.x;
+    y = place.y;
+    width = place.width;
+    height = place.height;
     if (saved->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
   window_ = SDL_CreateWindow(title_.c_str(), x, y, width, height, flags);
@@ -264,9 +287,12 @@ bool WindowBackend::open_window() {
   texture_current_ = false;
   state_path_ = state_path;
   if (!session_.keys.empty()) {
+    edits_.load(session_.keys);
     keys_.resume(std::move(session_.keys));
     session_.keys.clear();
-    SDL_SetWindowTitle(window_, (title_ + " (resuming the session)").c_str());
+    set_title(window_, title_ + " (resuming the session)");
+  } else {
+    update_title(false);
   }
   windowed_ = {};
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
@@ -345,13 +371,20 @@ void WindowBackend::close_screen() {
   destroy();
 }
 
-void WindowBackend::end_session() { close_session(session_, recorded_any_); }
+// A session in which no key changed what the program edits is not kept,
+// unless it starts from a design of its own, which the user opened.
+void WindowBackend::end_session() {
+  const bool kept = edits_.active() ? edits_.history().can_undo() || !session_.design_text.empty()
+                                    : recorded_any_;
+  close_session(session_, kept);
+}
 
 // The session's keys are all typed: what they made shows, and the keyboard
 // is the user's.
 void WindowBackend::finish_resuming() {
   if (window_ == nullptr) return;
-  SDL_SetWindowTitle(window_, title_.c_str());
+  shown_title_.clear();
+  update_title(false);
   present();
 }
 
@@ -384,8 +417,11 @@ void WindowBackend::wait_for_key() {
     if (keys_.type_from_session()) return;
     finish_resuming();
   }
+  edits_.look();
+  update_title(false);
   keys_.set_typing_while(TypedWhile::waiting);
   pump_events();
+  if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
   if (keyboard_waiting()) {
     keys_.set_typing_while(TypedWhile::working);
     return;
@@ -402,6 +438,8 @@ void WindowBackend::wait_for_key() {
     if (got == 0) continue;
     handle_event(event);
     pump_events();
+    if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+    update_title(false);  // one put off while a button was held
     if (picture_stale()) present();
   }
   keys_.set_typing_while(TypedWhile::working);
@@ -420,6 +458,7 @@ void WindowBackend::before_key_check() {
 void WindowBackend::key_read() {
   bool resumed = false;
   const std::string line = keys_.key_read(&resumed);
+  edits_.key_read(line);
   if (resumed) finish_resuming();
   if (line.empty() || session_.fd < 0) return;
   if (record_session_line(session_, line)) {
@@ -446,8 +485,10 @@ void WindowBackend::service_if_due() {
     return;
   }
   pump_events();
+  if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
   sound_release_if_done();
   restore_title_if_due();
+  update_title(true);
   if (start < next_show_ || !picture_stale()) return;
   present();
   const uint64_t end = SDL_GetPerformanceCounter();
@@ -456,7 +497,10 @@ void WindowBackend::service_if_due() {
 
 void WindowBackend::pump_events() {
   SDL_Event event;
-  while (window_ != nullptr && !pointer_waits() && SDL_PollEvent(&event) != 0) {
+  // After a Ctrl+Z or Ctrl+Y the rest wait in SDL's queue for the run that
+  // the edit starts.
+  while (window_ != nullptr && pending_edit_ == Edit::none && !pointer_waits() &&
+         SDL_PollEvent(&event) != 0) {
     handle_event(event);
   }
 }
@@ -531,6 +575,18 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
   modifiers.alt = (mod & KMOD_ALT) != 0;
   modifiers.caps_lock = (mod & KMOD_CAPS) != 0;
   modifiers.num_lock = (mod & KMOD_NUM) != 0;
+  if (edits_.active()) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const char letter = options_.keys_by_position  ? letter_at(key.keysym.scancode)
+                        : sym >= 'a' && sym <= 'z' ? static_cast<char>(sym)
+                                                   : '\0';
+    const KeyAction edit = edit_action(letter, modifiers);
+    if (edit != KeyAction::none) {
+      text_follows_ = false;
+      pending_edit_ = edit == KeyAction::undo ? Edit::undo : Edit::redo;
+      return;
+    }
+  }
   if (!options_.keys_by_position) {
     // The text such a key types follows this event; any other key's text,
     // as Alt+A's "a", is dropped, so that no key arrives twice.
@@ -554,6 +610,9 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
     case KeyAction::save_screen:
       if (key.repeat == 0) save_screen();
       break;
+    case KeyAction::undo:
+    case KeyAction::redo:
+      break;  // found above
   }
 }
 
@@ -573,7 +632,7 @@ void WindowBackend::handle_pointer(const SDL_Event& event) {
 }
 
 void WindowBackend::type_key(const ScriptKey& key, bool joins_gesture) {
-  (void)joins_gesture;
+  edits_.typed(joins_gesture);
   if (key.extended) {
     keyboard_type_extended(key.scan_code);
   } else {
@@ -582,8 +641,20 @@ void WindowBackend::type_key(const ScriptKey& key, bool joins_gesture) {
   keys_.typed(key);
 }
 
+// Out of full screen the window takes back its place from before: without
+// a window manager nothing else would, and the size of the screen would
+// stay and be kept for the next run.
 void WindowBackend::toggle_fullscreen() {
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen()) {
+    note_windowed_place();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    const WindowState before = windowed_;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, before.width, before.height);
+    SDL_SetWindowPosition(window_, before.x, before.y);
+    windowed_ = before;
+  }
   redraw_wanted_ = true;
 }
 
@@ -598,14 +669,58 @@ void WindowBackend::save_screen() {
 // A notice in the title for a few seconds.
 void WindowBackend::show_notice(const std::string& text) {
   if (window_ == nullptr) return;
-  SDL_SetWindowTitle(window_, text.c_str());
+  set_title(window_, text);
   title_restore_at_ms_ = std::max<uint64_t>(SDL_GetTicks64() + save_notice_ms, 1);
 }
 
 void WindowBackend::restore_title_if_due() {
   if (title_restore_at_ms_ == 0 || SDL_GetTicks64() < title_restore_at_ms_) return;
   title_restore_at_ms_ = 0;
-  SDL_SetWindowTitle(window_, title_.c_str());
+  shown_title_.clear();
+  update_title(false);
+}
+
+// "Arboria designer — part 2 of 4 — tree.keys": the program's state, while it
+// waits or works, and the session's file.
+std::string WindowBackend::state_title(bool working) const {
+  std::string title = title_;
+  const std::string state = edits_.title_state(working);
+  if (!state.empty()) title += " \u2014 " + state;
+  if (!options_.title_note.empty()) title += " \u2014 " + options_.title_note;
+  return title;
+}
+
+// Set only when it changes, and not over a notice or while resuming.
+void WindowBackend::update_title(bool working) {
+  if (window_ == nullptr || keys_.resuming() || title_restore_at_ms_ != 0) return;
+  // A title set while a button is held can lose the button's release on
+  // X (and the press after it); it waits until the buttons are up.
+  if (SDL_GetMouseState(nullptr, nullptr) != 0) return;
+  const std::string title = state_title(working);
+  if (title == shown_title_) return;
+  shown_title_ = title;
+  set_title(window_, title);
+}
+
+// Ctrl+Z or Ctrl+Y, once every key typed before it is read: the session
+// file rewritten to the keys left, and the program run again on them,
+// unseen. Nothing to undo or redo, or a file that cannot be rewritten,
+// beeps as the program's refusals do.
+void WindowBackend::carry_out_edit() {
+  const Edit edit = pending_edit_;
+  pending_edit_ = Edit::none;
+  edits_.look();
+  EditHistory after;
+  if (!edits_.try_edit(edit, &after)) {
+    ::beep();
+    return;
+  }
+  if (!replace_session_keys(session_, after.text())) {
+    show_notice("Cannot rewrite the session file (see standard error)");
+    ::beep();
+    return;
+  }
+  edits_.restart_with(std::move(after), keys_);
 }
 
 // How long waiting for a key may sleep before something is due: -1 for as
@@ -696,9 +811,11 @@ WindowBackend window_backend;
 
 }  // namespace
 
-void install_window_backend(const WindowOptions& options, OpenSession session) {
+void install_window_backend(const WindowOptions& options, OpenSession session,
+                            const ProgramWatch& watch) {
   window_backend.set_options(options);
   window_backend.set_session(std::move(session));
+  window_backend.set_watch(watch);
   watch_standard_output();
   set_backend(&window_backend);
 }

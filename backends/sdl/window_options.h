@@ -3,6 +3,7 @@
 // with options of its own (the designer's sessions) lists these first.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "backends/sdl/window_geometry.h"
 #include "common/command_line.h"
@@ -12,6 +13,8 @@ struct WindowOptions {
   bool keys_by_position = false;  // every key by its US position, not the desktop's layout
   ScaleMode scale = ScaleMode::automatic;
   bool mute = false;  // no tone for the beep; the BEL character is written all the same
+  // Said in the title after the program's state: the file of --session.
+  std::string title_note;
 };
 
 // In the order of window_option_table.

@@ -161,13 +161,38 @@ std::string format_window_states(const WindowStates& states) {
   return text;
 }
 
+namespace {
+
+bool on_display(const WindowState& state, const DisplayBounds& d) {
+  const int left = std::max(state.x, d.x);
+  const int right = std::min(state.x + state.width, d.x + d.width);
+  return state.y >= d.y && state.y + visible_height <= d.y + d.height &&
+         right - left >= visible_width;
+}
+
+}  // namespace
+
 bool window_on_displays(const WindowState& state, std::span<const DisplayBounds> displays) {
-  return std::any_of(displays.begin(), displays.end(), [&](const DisplayBounds& d) {
-    const int left = std::max(state.x, d.x);
-    const int right = std::min(state.x + state.width, d.x + d.width);
-    return state.y >= d.y && state.y + visible_height <= d.y + d.height &&
-           right - left >= visible_width;
-  });
+  return std::any_of(displays.begin(), displays.end(),
+                     [&](const DisplayBounds& d) { return on_display(state, d); });
+}
+
+WindowState opening_place(const WindowState& kept, std::span<const DisplayBounds> displays,
+                          int new_width, int new_height) {
+  if (displays.empty()) return kept;
+  const auto found = std::find_if(displays.begin(), displays.end(),
+                                  [&](const DisplayBounds& d) { return on_display(kept, d); });
+  const DisplayBounds& d = found != displays.end() ? *found : displays.front();
+  const bool fits = kept.width <= d.width && kept.height <= d.height;
+  if (found != displays.end() && fits) return kept;
+  WindowState place = kept;
+  if (!fits) {
+    place.width = std::min(new_width, d.width);
+    place.height = std::min(new_height, d.height);
+  }
+  place.x = d.x + (d.width - place.width) / 2;
+  place.y = d.y + (d.height - place.height) / 2;
+  return place;
 }
 
 std::string window_state_path() {

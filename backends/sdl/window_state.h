@@ -51,6 +51,14 @@ struct DisplayBounds {
 // width and 32 of the height there.
 bool window_on_displays(const WindowState& state, std::span<const DisplayBounds> displays);
 
+// Where a window opens from its kept state: its place and size where it is
+// on a display and fits within it; else centred, on the display it is on
+// or else the first, at its size where that fits there and otherwise at
+// the new window's width and height (made smaller if the display is). With
+// no displays known, as kept. The result's fullscreen is the kept one.
+WindowState opening_place(const WindowState& kept, std::span<const DisplayBounds> displays,
+                          int new_width, int new_height);
+
 // The file's path: $XDG_CONFIG_HOME/arboria/window.ini where that is an
 // absolute path, else $HOME/.config/arboria/window.ini; "" with neither.
 std::string window_state_path();

@@ -23,6 +23,7 @@
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
+#include "screen/screen.h"
 #include "sessions/session_file.h"
 #include "sessions/session_keys.h"
 
@@ -33,19 +34,30 @@ namespace {
 // browsers), so that the moments take no more than a tenth of the time.
 constexpr double yield_interval_ms = 1000.0 / 60;
 constexpr double yield_time_share = 10;
+// While a session is typed again nothing shows: the page only has to stay
+// responsive, and gets its moment 10 times a second.
+constexpr double resuming_yield_interval_ms = 100;
 // The key-poll path reads the clock only every so many calls.
 constexpr uint32_t key_checks_per_clock_read = 256;
+constexpr uint32_t resumed_keys_per_clock_read = 32;
 // The longest UTF-8 text one key types, with its ending zero.
 constexpr int32_t key_text_size = 16;
 
 class WebBackend final : public Backend {
  public:
-  void set_sessions(std::optional<SessionKind> sessions) { sessions_ = sessions; }
+  void set_sessions(std::optional<SessionKind> sessions, DesignStarter start_design) {
+    sessions_ = sessions;
+    start_design_ = start_design;
+  }
+  void set_watch(const ProgramWatch& watch) { edits_.set_watch(watch); }
+  void start_design_again();
   bool open_screen() override;
   void close_screen() override;
   void wait_for_key() override;
   void before_key_check() override;
   void key_read() override;
+  int64_t quiet_key_checks() override { return keyboard_waiting() ? 0 : keys_.quiet_key_checks(); }
+  void skip_key_checks(int64_t count) override { keys_.skip_key_checks(count); }
   // No drawing_tick: the drawing operations must never sleep (the build
   // leaves them out of Asyncify's work); the page gets its moments at the
   // keyboard polls instead, which every long drawing makes.
@@ -61,17 +73,30 @@ class WebBackend final : public Backend {
   void take_page_pointer();
   void type_key(const ScriptKey& key, bool joins_gesture = false);
   void show();
+  void tell_state(bool working);
+  void carry_out_edit();
 
   std::optional<SessionKind> sessions_;  // none: nothing is kept
+  DesignStarter start_design_ = nullptr;
+  std::string design_text_;  // the session's own design, "" for the built-in one
   bool open_ = false;
   CanvasPicture picture_;
   bool shown_once_ = false;
   uint32_t shown_changes_ = 0;
   double next_yield_ms_ = 0;
   KeyPollPacer key_polls_{key_checks_per_clock_read};
+  // A resumed session's keys come by the hundred thousand, each in well
+  // under a millisecond: the clock is read at every so many.
+  KeyPollPacer resumed_keys_{resumed_keys_per_clock_read};
   // The session: its keys typed first, without showing them, while
   // resuming; every key taken after them is recorded.
   SessionKeys keys_;
+  // Undo and redo: the steps so far, and an edit asked for that waits until
+  // the keys pressed before it are read.
+  SessionEdits edits_;
+  Edit pending_edit_ = Edit::none;
+  std::string told_state_;
+  bool told_step_ = false;
 };
 
 bool WebBackend::open_screen() {
@@ -81,7 +106,8 @@ bool WebBackend::open_screen() {
   shown_once_ = false;
   picture_.forget();
   if (sessions_) {
-    std::vector<ScriptKey> keys = start_web_session(*sessions_);
+    std::vector<ScriptKey> keys = start_web_session(*sessions_, start_design_, &design_text_);
+    edits_.load(keys);
     if (!keys.empty()) {
       keys_.resume(std::move(keys));
       web_page_resuming(1);
@@ -107,20 +133,26 @@ void WebBackend::close_screen() {
 void WebBackend::finish_resuming() {
   web_page_resuming(0);
   show();
+  tell_state(false);
 }
 
 void WebBackend::wait_for_key() {
   if (keys_.resuming()) {
-    yield_if_due();  // a long session of edits alone polls no keyboard
+    // A long session of edits alone polls no keyboard.
+    if (resumed_keys_.clock_due()) yield_if_due();
     if (keys_.type_from_session()) return;
     finish_resuming();
   }
+  edits_.look();
+  tell_state(false);
   keys_.set_typing_while(TypedWhile::waiting);
   take_page_keys();
+  if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
   while (!keyboard_waiting()) {
     show();
     web_page_wait_for_key();
     take_page_keys();
+    if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
   }
   keys_.set_typing_while(TypedWhile::working);
   next_yield_ms_ = emscripten_get_now() + yield_interval_ms;
@@ -137,6 +169,7 @@ void WebBackend::before_key_check() {
 void WebBackend::key_read() {
   bool resumed = false;
   const std::string line = keys_.key_read(&resumed);
+  edits_.key_read(line);
   if (resumed) finish_resuming();
   if (sessions_ && !line.empty()) record_web_session_line(line);
 }
@@ -148,16 +181,23 @@ void WebBackend::yield_if_due() {
   if (start_ms < next_yield_ms_) return;
   if (!keys_.resuming()) show();
   web_page_yield();
-  if (!keys_.resuming()) take_page_keys();
+  if (!keys_.resuming()) {
+    take_page_keys();
+    if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+    tell_state(true);
+  }
   const double end_ms = emscripten_get_now();
-  next_yield_ms_ = next_turn_time(start_ms, end_ms, yield_interval_ms, yield_time_share);
+  const double interval_ms = keys_.resuming() ? resuming_yield_interval_ms : yield_interval_ms;
+  next_yield_ms_ = next_turn_time(start_ms, end_ms, interval_ms, yield_time_share);
 }
 
 // The page's keys and pointer events in the order they came; what the
 // pointer types is found from the screen as the keys before it leave it, so
 // a pointer event waits while typed keys do.
 void WebBackend::take_page_keys() {
-  for (;;) {
+  // After a Ctrl+Z or Ctrl+Y the rest wait on the page for the run that the
+  // edit starts.
+  while (pending_edit_ == Edit::none) {
     const int32_t kind = web_page_input_kind();
     if (kind == page_input_key) {
       take_page_key();
@@ -216,6 +256,17 @@ void WebBackend::take_page_key() {
     key.modifiers.caps_lock = (modifiers & page_caps_lock) != 0;
     key.modifiers.num_lock = (modifiers & page_num_lock) != 0;
     key.text = text;
+    if (edits_.active()) {
+      const char typed = key.text.size() == 1 ? key.text[0] : '\0';
+      const char letter = typed >= 'A' && typed <= 'Z'   ? static_cast<char>(typed - 'A' + 'a')
+                          : typed >= 'a' && typed <= 'z' ? typed
+                                                         : letter_at(scancode);
+      const KeyAction edit = edit_action(letter, key.modifiers);
+      if (edit != KeyAction::none) {
+        pending_edit_ = edit == KeyAction::undo ? Edit::undo : Edit::redo;
+        return;
+      }
+    }
     const KeyPress result = translate_page_key(key);
     switch (result.action) {
       case KeyAction::none:
@@ -231,12 +282,15 @@ void WebBackend::take_page_key() {
         show();
         web_page_save_picture();
         break;
+      case KeyAction::undo:
+      case KeyAction::redo:
+        break;  // found above
     }
   }
 }
 
 void WebBackend::type_key(const ScriptKey& key, bool joins_gesture) {
-  (void)joins_gesture;
+  edits_.typed(joins_gesture);
   if (key.extended) {
     keyboard_type_extended(key.scan_code);
   } else {
@@ -254,11 +308,52 @@ void WebBackend::show() {
   shown_once_ = true;
 }
 
+// The line under the canvas, told when it changes.
+void WebBackend::tell_state(bool working) {
+  if (!edits_.active() || keys_.resuming()) return;
+  const std::string state = edits_.title_state(working);
+  const bool step = edits_.history().can_undo();
+  if (state == told_state_ && step == told_step_) return;
+  told_state_ = state;
+  told_step_ = step;
+  web_page_state(state.c_str(), step ? 1 : 0);
+}
+
+// Ctrl+Z or Ctrl+Y, once every key pressed before it is read: the kept
+// session becomes the keys left and the program runs again on them, unseen.
+// Nothing to undo or redo beeps as the program's refusals do.
+void WebBackend::carry_out_edit() {
+  const Edit edit = pending_edit_;
+  pending_edit_ = Edit::none;
+  edits_.look();
+  EditHistory after;
+  if (!edits_.try_edit(edit, &after)) {
+    ::beep();
+    return;
+  }
+  if (sessions_)
+    web_page_session_keep(
+        (std::string(sessions_->header) + "\n" + session_design_lines(design_text_) + after.text())
+            .c_str());
+  told_state_.clear();
+  edits_.restart_with(std::move(after), keys_);
+}
+
+void WebBackend::start_design_again() {
+  if (design_text_.empty() || start_design_ == nullptr) return;
+  std::string ignored;
+  start_design_(design_text_, "its design", &ignored);
+}
+
 WebBackend web_backend;
 
 }  // namespace
 
-void install_web_backend(std::optional<SessionKind> sessions) {
-  web_backend.set_sessions(sessions);
+void install_web_backend(std::optional<SessionKind> sessions, DesignStarter start_design,
+                         const ProgramWatch& watch) {
+  web_backend.set_sessions(sessions, start_design);
+  web_backend.set_watch(watch);
   set_backend(&web_backend);
 }
+
+void start_web_design_again() { web_backend.start_design_again(); }

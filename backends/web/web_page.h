@@ -30,6 +30,9 @@ enum PagePointerValue : int32_t {
 // The session texts the page keeps.
 constexpr int32_t page_session_kept = 0;    // the one a reload goes on with
 constexpr int32_t page_session_opened = 1;  // a file the visitor asked to open
+// A design file the visitor asked to open (an IFS text), and its name.
+constexpr int32_t page_design_opened = 2;
+constexpr int32_t page_design_name = 3;
 
 extern "C" {
 // The screen is set up (set_video_mode) or given back.
@@ -68,4 +71,8 @@ void web_page_session_keep(const char* text);
 void web_page_session_append(const char* line);
 // The session's keys are being typed again (resuming) or are all typed.
 void web_page_resuming(int32_t resuming);
+// What the program's record says after a key ("part 2 of 4", "drawing…"),
+// for the line under the canvas, and whether the session holds a step (a
+// key that changed the design): one without is not kept.
+void web_page_state(const char* state, int32_t has_step);
 }

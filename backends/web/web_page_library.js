@@ -67,4 +67,7 @@ mergeInto(LibraryManager.library, {
   web_page_session_keep: function(text) { Module['page']['sessionKeep'](UTF8ToString(text)); },
   web_page_session_append: function(line) { Module['page']['sessionAppend'](UTF8ToString(line)); },
   web_page_resuming: function(resuming) { Module['page']['resuming'](resuming !== 0); },
+  web_page_state: function(state, hasStep) {
+    Module['page']['state'](UTF8ToString(state), hasStep !== 0);
+  },
 });

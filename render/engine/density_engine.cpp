@@ -11,12 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "render/engine/density_tiles.h"
-#include "render/engine/density_walk.h"
-
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
+
+#include "render/engine/density_tiles.h"
+#include "render/engine/density_walk.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr size_t min_bucket_hits = size_t{1} << 16;
 constexpr size_t max_bucket_hits = size_t{1} << 22;
 constexpr auto progress_interval = std::chrono::milliseconds(100);
 constexpr auto cancel_poll = std::chrono::milliseconds(20);
+constexpr uintptr_t prefault_piece = uintptr_t{16} << 20;  // made ready between two looks
 
 density::WalkMaps walk_maps_of(const DensityJob& job) {
   density::WalkMaps maps = density::prepare_walk_maps(job.maps, job.width, job.height);
@@ -59,30 +61,13 @@ void check_job(const DensityJob& job) {
     }
   }
   if (!std::isfinite(job.start_x) || !std::isfinite(job.start_y)) {
-    refuse("its start is not a finite point");
+    refuse("the point it starts from is not finite");
   }
   if (job.width < 1 || job.width > 65536 || job.height < 1 || job.height > 65536 ||
       (job.width == 65536 && job.height == 65536)) {
     refuse("a grid of " + std::to_string(job.width) + " x " + std::to_string(job.height) +
            " pixels is not 1..65536 each way (and not both 65536)");
   }
-}
-
-// Zeros for every pixel; a new array is asked for in huge pages, which the random hits of the
-// game need far fewer translations for.
-template <class T>
-void zero_fill(std::vector<T>& v, size_t size) {
-  if (v.capacity() < size) {
-    v = std::vector<T>();
-    v.reserve(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t huge = uintptr_t{2} << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(v.data() + size)) & ~(huge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-  }
-  v.assign(size, T{0});
 }
 
 struct Run {
@@ -154,12 +139,63 @@ void run_worker(Run& run, Workspace& work) {
   run.finished_signal.notify_one();
 }
 
-// Waits for the workers, passing on progress and cancellation.
-void watch(Run& run, unsigned workers) {
+// The grid's fresh pages, which the main thread has the system zero a piece at a time while the
+// workers run, between its looks at them: the workers' hits and the finish then find them ready.
+class Prefault {
+ public:
+  template <class T>
+  void add(GridArray<T>& array) {
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(array.data()) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(array.data() + array.size()) & ~(page - 1);
+    if (to > from) spans_.push_back({from, to});
+  }
+  bool done() const { return next_ >= spans_.size(); }
+
+  // Has the next piece made ready; false when there is none, or the system cannot do it.
+  bool some() {
+    while (!done()) {
+      Span& span = spans_[next_];
+      if (span.at >= span.end) {
+        ++next_;
+        continue;
+      }
+      const uintptr_t piece = std::min<uintptr_t>(prefault_piece, span.end - span.at);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+      // Zero pages where none are yet; pages already written keep what they hold.
+      if (madvise(reinterpret_cast<void*>(span.at), piece, MADV_POPULATE_WRITE) != 0) break;
+#else
+      break;
+#endif
+      span.at += piece;
+      return true;
+    }
+    next_ = spans_.size();  // nothing more to do, or a system that cannot
+    return false;
+  }
+
+ private:
+  struct Span {
+    uintptr_t at, end;
+  };
+  std::vector<Span> spans_;
+  size_t next_ = 0;
+};
+
+// Waits for the workers, passing on progress and cancellation, and making pages ready meanwhile.
+void watch(Run& run, unsigned workers, Prefault& prefault) {
   auto last_report = std::chrono::steady_clock::now();
   std::unique_lock lock(run.finished_lock);
-  while (
-      !run.finished_signal.wait_for(lock, cancel_poll, [&] { return run.finished == workers; })) {
+  const auto all_finished = [&] { return run.finished == workers; };
+  for (;;) {
+    if (all_finished()) return;
+    bool prepared = false;
+    if (!prefault.done()) {
+      lock.unlock();
+      prepared = prefault.some();
+      lock.lock();
+    }
+    if (!prepared && run.finished_signal.wait_for(lock, cancel_poll, all_finished)) return;
     if (run.job.cancel != nullptr && run.job.cancel->load(std::memory_order_relaxed)) {
       run.stop.store(true, std::memory_order_relaxed);
     }
@@ -192,7 +228,9 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
 
   grid.width = job.width;
   grid.height = job.height;
-  zero_fill(grid.counts, pixels);
+  // Fresh zeros: each worker's first hits in a page have it zeroed, side by side.
+  grid.counts.assign_zeros(pixels);
+  grid.color_sums.assign_zeros(pixels);
   density::DensityTiles tiles(grid);
   Run run(job, tiles);
   run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
@@ -213,13 +251,14 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
       for (unsigned i = 0; i < workers; ++i) {
         running.emplace_back([&run, &work, i] { run_worker(run, work[i]); });
       }
-      // The colour sums are first needed at the end: they are got ready while the game runs.
-      zero_fill(grid.color_sums, pixels);
     } catch (...) {
       run.stop.store(true);
       throw;  // the threads that did start are joined on the way out
     }
-    watch(run, workers);
+    Prefault prefault;
+    prefault.add(grid.counts);
+    prefault.add(grid.color_sums);
+    watch(run, workers, prefault);
   }
   if (run.failure) std::rethrow_exception(run.failure);
   if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "render/engine/grid_array.h"
+
 // One map of the system, in grid pixel units: x' = a x + b y + e, y' = c x + d y + f,
 // where grid pixel (i, j) covers [i, i+1) x [j, j+1) and y grows downward.
 struct DensityMap {
@@ -33,10 +35,10 @@ struct DensityJob {
 
 struct DensityGrid {
   uint32_t width = 0, height = 0;
-  std::vector<uint32_t> counts;  // hits per grid pixel (row after row), saturating at UINT32_MAX
+  GridArray<uint32_t> counts;  // hits per grid pixel (row after row), saturating at UINT32_MAX
   // Per pixel, the sum of the colour coordinates (0..255) of its hits. Where a count saturated,
   // the sum is scaled to that count, so that color_sums / counts stays the mean colour.
-  std::vector<uint64_t> color_sums;
+  GridArray<uint64_t> color_sums;
 };
 
 // Runs the chaos game: every stream starts at the job's start with colour coordinate c set to the

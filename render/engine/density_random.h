@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "render/engine/random_stream.h"
+#include "ifs/random_stream.h"
 
 namespace density {
 

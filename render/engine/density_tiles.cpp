@@ -87,6 +87,8 @@ void DensityTiles::finish(uint32_t first, uint32_t end, DensityGrid& grid) {
     uint64_t* color_sums = grid.color_sums.data() + base;
     for (size_t p = 0; p < size; ++p) {
       const uint32_t cell = counts[p];
+      // Ground stays as it is: the colour sums' fresh pages are then never touched there.
+      if (cell == 0) continue;
       counts[p] = cell >> 20;
       color_sums[p] = cell & cell_color_mask;
     }

@@ -105,8 +105,48 @@ TEST(CommandLine, HelpListsTheOptionsInAColumn) {
             "  --mute          no sound\n"
             "  --scale N       window scale\n"
             "  --resume [N]    go on with session N, or the latest\n"
-            "  --help          show this help and exit\n"
-            "  --version       show the version and exit\n"
+            "  -h, --help      show this help and exit\n"
+            "  -V, --version   show the version and exit\n"
             "\n"
             "Manual: man demo\n");
+}
+
+// GNU tools fit their help in 80 columns: a usage line too long goes on
+// under the first option, without splitting a bracketed group, and help and
+// version get a line of their own; an option's help goes on in its column.
+TEST(CommandLine, UsageAndHelpWrapAt80Columns) {
+  constexpr ProgramOption long_options[] = {
+      {"output", "FILE",
+       "write what the program itself prints to FILE, or with '-' to standard output"},
+  };
+  const ProgramTexts long_texts{
+      .name = "arboria-demo",
+      .arguments =
+          "PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale "
+          "N]] [--output FILE] | --help | --version",
+      .purpose = "Demonstrates.",
+      .manual = "demo",
+      .options = long_options,
+  };
+  EXPECT_EQ(help_text("arboria-demo", long_texts),
+            "usage: arboria-demo PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE]\n"
+            "                    [--png FILE [--scale N]] [--output FILE]\n"
+            "       arboria-demo -h | --help | -V | --version\n"
+            "Demonstrates.\n"
+            "\n"
+            "Options:\n"
+            "  --output FILE  write what the program itself prints to FILE, or with '-' to\n"
+            "                 standard output\n"
+            "  -h, --help     show this help and exit\n"
+            "  -V, --version  show the version and exit\n"
+            "\n"
+            "Manual: man demo\n");
+}
+
+TEST(CommandLine, ShortHelpAndVersionAreTheLongOnes) {
+  EXPECT_EQ(read_all({"demo", "-h", "x"}),
+            "stop 2: demo: option '--help' must be the only argument");
+  EXPECT_EQ(read_all({"demo", "--mute", "-V"}),
+            "option 1; stop 2: demo: option '--version' must be the only argument");
+  EXPECT_EQ(read_all({"demo", "-x"}), "stop 2: demo: unknown option '-x'");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,22 +18,30 @@ namespace {
 struct Program {
   const char* path;
   const char* name;
-  const char* arguments;  // the usage line's
-  int help_indent;        // how much further the help's column of texts stands than "--version"
+  const char* usage;  // the usage lines, within 80 columns
+  int help_indent;    // how much further the help's column of texts stands than "-V, --version"
 };
 
-constexpr char window_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version";
+constexpr char designer_usage[] =
+    "usage: designer [FILE.ifs [--name NAME]] [--keys-by-position]\n"
+    "                [--scale whole|sharp] [--mute]\n"
+    "                [--session FILE | --resume [N|FILE] | --no-session]\n"
+    "       designer --list-sessions\n"
+    "       designer --list-designs\n"
+    "       designer -h | --help | -V | --version\n";
 
-constexpr char designer_arguments[] =
-    "[--keys-by-position] [--scale whole|sharp] [--mute] [--session FILE | --resume | "
-    "--no-session] | --help | --version";
+constexpr char triangle_usage[] =
+    "usage: triangle [--keys-by-position] [--scale whole|sharp] [--mute]\n"
+    "       triangle -h | --help | -V | --version\n";
+
+constexpr char evolve_usage[] =
+    "usage: evolve [--seed N] [--stats FILE]\n"
+    "       evolve -h | --help | -V | --version\n";
 
 const Program programs[] = {
-    {DESIGNER_PROGRAM, "designer", designer_arguments, 10},  // as "--scale whole|sharp"
-    {TRIANGLE_PROGRAM, "triangle", window_arguments, 10},
-    {EVOLVE_PROGRAM, "evolve", "[--seed N] [--stats FILE] | --help | --version",
-     3},  // "--stats FILE"
+    {DESIGNER_PROGRAM, "designer", designer_usage, 6},  // as "--scale whole|sharp"
+    {TRIANGLE_PROGRAM, "triangle", triangle_usage, 6},
+    {EVOLVE_PROGRAM, "evolve", evolve_usage, 0},
 };
 
 // Runs path as argv0 with arguments, input on standard input, and no display:
@@ -52,9 +61,7 @@ ChildRun run(const Program& program, const std::vector<std::string>& arguments) 
   return run(program.path, program.path, arguments);
 }
 
-std::string usage_line(const Program& program) {
-  return "usage: " + std::string(program.name) + " " + program.arguments + "\n";
-}
+std::string usage_line(const Program& program) { return program.usage; }
 
 }  // namespace
 
@@ -67,10 +74,14 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
     EXPECT_EQ(result.out.rfind(usage_line(program), 0), 0u) << result.out;
     // The options' texts stand in one column, as wide as the longest needs.
     const std::string column(static_cast<size_t>(program.help_indent), ' ');
-    EXPECT_TRUE(result.out.ends_with("\n  --help     " + column + "show this help and exit\n" +
-                                     "  --version  " + column + "show the version and exit\n" +
+    EXPECT_TRUE(result.out.ends_with("\n  -h, --help     " + column + "show this help and exit\n" +
+                                     "  -V, --version  " + column + "show the version and exit\n" +
                                      "\nManual: man arboria-" + name + "\n"))
         << result.out;
+    EXPECT_EQ(run(program, {"-h"}).out, result.out) << name;
+    const ChildRun version = run(program, {"-V"});
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.out, name + " " + arboria_version + "\n");
   }
   // Each tells of its own keys or commands.
   EXPECT_NE(run(programs[0], {"--help"}).out.find("  ESC  Quit\n"), std::string::npos);
@@ -78,7 +89,7 @@ TEST(ProgramArguments, HelpAloneShowsUsageKeysAndManual) {
   EXPECT_NE(run(programs[2], {"--help"}).out.find("  GO [N] "), std::string::npos);
 }
 
-TEST(ProgramArguments, VersionAloneGivesTheInvokedNameAndVersion) {
+TEST(ProgramArguments, VersionGivesInvokedNameAndVersion) {
   for (const Program& program : programs) {
     const ChildRun result = run(program, {"--version"});
     EXPECT_EQ(result.status, 0) << program.name;
@@ -95,21 +106,23 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedWithTheUsage) {
   struct Case {
     std::vector<std::string> arguments;
     const char* message;
+    bool operand = false;  // designer takes it as its design FILE
   };
   const Case cases[] = {
-      {{"x"}, "unknown argument 'x'"},
-      {{"x", "--help"}, "unknown argument 'x'"},
+      {{"x"}, "unknown argument 'x'", true},
+      {{"x", "--help"}, "unknown argument 'x'", true},
       {{"--help", "x"}, "option '--help' must be the only argument"},
       {{"--version", "--version"}, "option '--version' must be the only argument"},
       {{"--version=2"}, "option '--version' takes no value"},
       {{"--colour", "5"}, "unknown option '--colour'"},
-      {{"-h"}, "unknown option '-h'"},
-      {{"--"}, "unknown argument '--'"},
-      {{"-"}, "unknown argument '-'"},
-      {{""}, "unknown argument ''"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--"}, "unknown argument '--'", true},
+      {{"-"}, "unknown argument '-'", true},
+      {{""}, "unknown argument ''", true},
   };
   for (const Program& program : programs) {
     for (const Case& c : cases) {
+      if (c.operand && program.path == programs[0].path) continue;
       const ChildRun result = run(program, c.arguments);
       const std::string name = program.name;
       EXPECT_EQ(result.status, 2) << name << " " << c.message;
@@ -145,7 +158,7 @@ TEST(ProgramArguments, WithoutArgumentsTheProgramsRunAsEver) {
 // Every program a test starts has a home of the test program's own: nothing
 // it keeps (sessions, window state, history) lands in the real home. A
 // designer that cannot open its window keeps no session there either.
-TEST(ProgramArguments, ProgramsStartedByTestsKeepToATemporaryHome) {
+TEST(ProgramArguments, TestedProgramsKeepToATemporaryHome) {
   const std::string home = test_home();
   ASSERT_FALSE(home.empty());
   const ChildRun env = run_child("/usr/bin/env", "env", {}, "");
@@ -159,4 +172,87 @@ TEST(ProgramArguments, ProgramsStartedByTestsKeepToATemporaryHome) {
   const std::filesystem::path sessions = home + "/state/arboria/sessions";
   ASSERT_TRUE(std::filesystem::is_directory(sessions));
   EXPECT_TRUE(std::filesystem::is_empty(sessions));
+}
+
+namespace {
+
+// A folder of the test's own under the temporary folder, with files written into it.
+struct DesignFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("designs-" + std::to_string(getpid()));
+  DesignFolder() { std::filesystem::create_directories(path); }
+  ~DesignFolder() { std::filesystem::remove_all(path); }
+  std::string write(const std::string& name, const std::string& text) const {
+    const std::string file = (path / name).string();
+    FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+    return file;
+  }
+};
+
+std::string maps(const std::string& name, int n) {
+  std::string text = name + " {\n";
+  for (int i = 0; i < n; ++i) text += " 0.5 0 0 0.5 " + std::to_string(i) + " 0 1\n";
+  return text + "}\n";
+}
+
+}  // namespace
+
+// The designer's design FILE: refused before anything starts, in one line
+// that names the file and the line, or with the usage for a command line
+// that cannot be run.
+TEST(ProgramArguments, DesignerRefusesADesignFileItCannotOpen) {
+  const DesignFolder folder;
+  const std::string big = folder.write("big.ifs", maps("big", 23));
+  const std::string space = folder.write("space.ifs", "space {\n 1 0 0 0 1 0 0 0 1 0 0 0 1\n}\n");
+  const std::string huge = folder.write("huge.ifs", "a {\n 0.5 0 0 0.5 1e999 0 1\n}\n");
+  const std::string both = folder.write("both.ifs", maps("flat", 2) + maps("square", 4));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+    bool usage = false;
+  } cases[] = {
+      {{big}, big + ":1: the designer holds at most 19 parts; " + big + " has 23 maps"},
+      {{space}, space + ":2: three-dimensional maps (13 numbers) are not supported"},
+      {{huge}, huge + ":2: the number '1e999' is not finite"},
+      {{both, "--name", "round"}, both + ": no design named 'round' (it holds flat, square)"},
+      {{folder.path.string() + "/none.ifs"},
+       "cannot read " + folder.path.string() + "/none.ifs: No such file or directory"},
+      {{"no-such-design"}, "cannot read no-such-design: No such file or directory"},
+      {{both, both}, "unexpected argument '" + both + "'", true},
+      {{"--name", "flat"}, "--name needs a design FILE", true},
+      {{both, "--resume"}, "a design FILE starts a new session: not with --resume", true},
+      {{"--list-designs", both}, "--list-designs takes nothing else", true},
+  };
+  for (const auto& c : cases) {
+    const ChildRun result = run(programs[0], c.arguments);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.out, "") << c.message;
+    EXPECT_EQ(result.err,
+              "designer: " + c.message + "\n" + (c.usage ? usage_line(programs[0]) : ""));
+  }
+}
+
+// A design that opens gets as far as the screen, saying what it chose; a
+// bare name is an installed design, and --list-designs lists them.
+TEST(ProgramArguments, DesignerOpensAFileOrAnInstalledOne) {
+  const DesignFolder folder;
+  const std::string both = folder.write("both.ifs", maps("flat", 2) + maps("square", 4));
+  const ChildRun opened = run(programs[0], {both, "--name", "square"});
+  EXPECT_EQ(opened.status, 1);
+  EXPECT_EQ(opened.out, "Can't set video mode.  VGA required.");
+  EXPECT_TRUE(opened.err.starts_with("designer: " + both +
+                                     " holds more designs than 'square', which --name chooses: "
+                                     "flat\ndesigner: no display found"))
+      << opened.err;
+  const ChildRun fern = run(programs[0], {"fern"});
+  EXPECT_EQ(fern.status, 1);
+  EXPECT_NE(fern.err.find("design 'fern': map 1's x axis has no length: its part keeps the "
+                          "smallest size, 0.00002\n"),
+            std::string::npos)
+      << fern.err;
+  const ChildRun list = run(programs[0], {"--list-designs"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_TRUE(list.out.starts_with("cantor-dust\ncrystal\nfern\n")) << list.out;
 }

@@ -40,7 +40,7 @@ Trace concat(std::initializer_list<Trace> parts) {
 const Trace trunk = {"move_to 326 230", "line_to 340 470", "line_to 314 470", "line_to 308 230",
                      "line_to 326 230"};
 
-TEST(DesignerEditKeys, AReshapingKeyOnAPartRedrawsOnlyTheTrunkThatPartAndTheMarker) {
+TEST(DesignerEditKeys, ReshapingAPartRedrawsTrunkPartMarker) {
   const ProgramRun run = run_designer("<Tab>*");
   // What the Tab's redraw put on the screen for the trunk, part 1 and the marker.
   const Trace tab_draw = block(run.trace, "get_key 9", 0, "get_key");
@@ -63,7 +63,7 @@ TEST(DesignerEditKeys, AReshapingKeyOnAPartRedrawsOnlyTheTrunkThatPartAndTheMark
   EXPECT_EQ(after_last_key(run.trace), expected);
 }
 
-TEST(DesignerEditKeys, LeavingPointModeKeepsTheTrunkOnItsPixels) {
+TEST(DesignerEditKeys, LeavingPointModeKeepsTrunkPixels) {
   const ProgramRun run = run_designer("`<Tab>");
   const Trace last = after_last_key(run.trace);
   EXPECT_EQ(block(last, "set_color 6", 0, "set_"), trunk);
@@ -93,7 +93,7 @@ TEST(DesignerEditKeys, ArrowsMoveTheWholeDesignBySixteenPixels) {
 
 // Delete and Insert of a vertex erase before the counts change; the key
 // loop erases again after them under the new counts.
-TEST(DesignerEditKeys, DeleteAndInsertOfAVertexEraseUnderTheOldCounts) {
+TEST(DesignerEditKeys, VertexDeleteInsertEraseOldCounts) {
   struct Case {
     const char* keys;
     size_t first_erase;   // lines of the command's own erase

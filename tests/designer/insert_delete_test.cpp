@@ -38,7 +38,7 @@ int erased_line_count(const CallEffect& effect) {
   return lines;
 }
 
-TEST_F(DesignerInsertDelete, InsertVertexGoesHalfwayToTheTruncatedPreviousVertex) {
+TEST_F(DesignerInsertDelete, InsertVertexHalfwayToTruncated) {
   next_point();
   const CallEffect effect = apply(insert_selection);
   expect_points({{-3, -120}, {6, -120}, {20, 120}, {-6, 120}, {-12, -120}});
@@ -83,7 +83,7 @@ TEST_F(DesignerInsertDelete, InsertVertexIsRefusedAtNineteen) {
   EXPECT_EQ(design.point_count, 19);
 }
 
-TEST_F(DesignerInsertDelete, DeleteVertexKeepsTheIndexOrSelectsTheNewLast) {
+TEST_F(DesignerInsertDelete, DeleteVertexKeepsIndexOrLast) {
   next_point();
   next_point();  // vertex 1
   CallEffect effect = apply(delete_selection);
@@ -103,7 +103,7 @@ TEST_F(DesignerInsertDelete, DeleteVertexKeepsTheIndexOrSelectsTheNewLast) {
   expect_points({{6, -120}});
 }
 
-TEST_F(DesignerInsertDelete, InsertPartWithTheWholeDesignSelected) {
+TEST_F(DesignerInsertDelete, InsertPartWithDesignSelected) {
   colour_rows_apart();
   const Design old = design;
   const CallEffect effect = apply(insert_selection);
@@ -120,7 +120,7 @@ TEST_F(DesignerInsertDelete, InsertPartWithTheWholeDesignSelected) {
   EXPECT_TRUE(same_bits(design.colors[1], old.colors[1]));
 }
 
-TEST_F(DesignerInsertDelete, InsertPartCopiesTheSelectedPartHalfwayToThePreviousOne) {
+TEST_F(DesignerInsertDelete, InsertPartCopiesHalfwayBack) {
   colour_rows_apart();
   design.current_part = 2;
   const Design old = design;
@@ -135,7 +135,7 @@ TEST_F(DesignerInsertDelete, InsertPartCopiesTheSelectedPartHalfwayToThePrevious
   expect_move(2, -26.05f, -98);
 }
 
-TEST_F(DesignerInsertDelete, InsertPartOnTheOnlyPartStepsAwayFromItsCopy) {
+TEST_F(DesignerInsertDelete, InsertOnOnlyPartStepsAway) {
   design.current_part = 3;
   apply(delete_selection);
   apply(delete_selection);
@@ -174,7 +174,7 @@ TEST_F(DesignerInsertDelete, DeletePartSelectionRules) {
   EXPECT_EQ(erased_line_count(apply(delete_selection)), 4 * 4 + 2);
 }
 
-TEST_F(DesignerInsertDelete, DeletingEveryPartThenInsertBringsSlotOneBack) {
+TEST_F(DesignerInsertDelete, InsertAfterDeletingAllIsSlotOne) {
   colour_rows_apart();
   const Design old = design;
   apply(delete_selection);  // drops part 3, selects part 1

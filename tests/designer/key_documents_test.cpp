@@ -132,7 +132,7 @@ TEST(DesignerKeyDocuments, EveryKeyOfTheProgramHasItsNames) {
     EXPECT_TRUE(named(static_cast<int8_t>(code))) << "key " << int{code};
 }
 
-TEST(DesignerKeyDocuments, EveryKeyIsInTheReadmeTheManualAndThePage) {
+TEST(DesignerKeyDocuments, EveryKeyInReadmeManualAndPage) {
   const std::vector<std::string> readme = readme_key_cells();
   const std::vector<std::vector<std::string>> manual = manual_key_tags();
   const std::vector<std::string> page = page_key_words();
@@ -154,7 +154,7 @@ TEST(DesignerKeyDocuments, EveryKeyIsInTheReadmeTheManualAndThePage) {
   }
 }
 
-TEST(DesignerKeyDocuments, TheReadmeAndTheManualDocumentNoOtherKeys) {
+TEST(DesignerKeyDocuments, ReadmeAndManualHaveNoOtherKeys) {
   for (const std::string& cell : readme_key_cells()) {
     EXPECT_TRUE(std::any_of(std::begin(key_names), std::end(key_names), [&](const KeyNames& key) {
       return cell.find(key.readme) != std::string::npos;

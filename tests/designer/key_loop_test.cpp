@@ -99,7 +99,7 @@ TEST_F(DesignerKeyLoop, LowerCaseLettersActAsCapitals) {
   }
 }
 
-TEST_F(DesignerKeyLoop, KeysWithoutACommandOnlyRedrawWithAllParts) {
+TEST_F(DesignerKeyLoop, KeysWithoutCommandOnlyRedraw) {
   Trace expected = redraw_after_startup(outline);
   for (const char* script : {"~", "Q", "<F9>", "<200>"}) {
     const Trace trace = after_startup(run_designer(script));

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(DesignerLargestDesign, KeysAloneBuildNineteenPartsAndVerticesThenDraw) {
+TEST(DesignerLargestDesign, KeysBuild19PartsAndVertices) {
   std::string keys = read_file(KEYS_DIR "/largest_design.keys");
   const size_t draw = keys.rfind('d');
   ASSERT_NE(draw, std::string::npos);

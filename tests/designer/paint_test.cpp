@@ -17,7 +17,7 @@ void compute_matrices() {
   for (int slot = 0; slot <= design.part_count; ++slot) update_part_matrix(slot);
 }
 
-TEST(DesignerPaintSelection, DefaultTreeWeightsScaleAndThresholds) {
+TEST(DesignerPaintSelection, DefaultTreeWeights) {
   reset_designer();
   compute_matrices();
   const PaintSelection s = prepare_paint_selection(design);
@@ -59,7 +59,7 @@ Trace painting(const Trace& trace, size_t end) {
 
 // The warm-up takes parts 3, 3, 2, 2, 3, 2, 1, 1 from the fixed random
 // sequence; the recorded run holds every pixel and colour of the picture.
-TEST(DesignerPaint, PaintsTheSamePictureOfTheDefaultTreeEveryRun) {
+TEST(DesignerPaint, SamePictureOfTheTreeEveryRun) {
   const ProgramRun first = run_designer("P");
   const Trace lines = painting(first.trace, first.trace.size());
   EXPECT_EQ(count_prefix(lines, "set_pixel"), 9999u);
@@ -138,7 +138,7 @@ TEST(DesignerPaint, BothDrawsThenPaintsOnTheSameScreen) {
   EXPECT_EQ(count_prefix(lines, "clear_screen"), 0u);
 }
 
-TEST(DesignerPaint, WithNoPartsPaintsNothingAndDrawsNoRandomNumber) {
+TEST(DesignerPaint, NoPartsPaintsNothingDrawsNoRandom) {
   const ProgramRun run = run_designer("Px", [] { design.part_count = 0; });
   const size_t start = find_line(run.trace, whole_screen_clip);
   ASSERT_LT(start + 2, run.trace.size());

@@ -19,7 +19,7 @@ std::string line_at(const std::string& text, size_t at) {
 // The erase after a command draws the selected part's old outline in
 // colour 0, and only that part is drawn again; where it crossed another
 // part, that part keeps a black pixel until a redraw with all parts.
-TEST(DesignerQuirks, ErasingAPartLeavesHolesWhereItCrossedAnother) {
+TEST(DesignerQuirks, ErasingLeavesHolesWherePartsCross) {
   const struct {
     const char* keys;
     uint8_t colour;  // of the pixels where parts 2 and 3 cross

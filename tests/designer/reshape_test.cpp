@@ -164,7 +164,7 @@ void turn_and_stretch_the_base() {
   grow();
 }
 
-TEST_F(DesignerReshape, PointModeReshapesThePolygonAsTheBasePartWouldThePicture) {
+TEST_F(DesignerReshape, PointModeReshapesAsTheBasePart) {
   void (*const commands[])() = {grow,         shrink,        stretch,      squish,
                                 spin_forward, spin_backward, skew_forward, skew_backward};
   for (auto command : commands) {
@@ -190,7 +190,7 @@ TEST_F(DesignerReshape, PointModeReshapesThePolygonAsTheBasePartWouldThePicture)
   }
 }
 
-TEST_F(DesignerReshape, PointModeGrowThenShrinkReturnsTheVertices) {
+TEST_F(DesignerReshape, PointModeGrowShrinkReturns) {
   turn_and_stretch_the_base();
   next_point();
   const Design start = design;
@@ -204,7 +204,7 @@ TEST_F(DesignerReshape, PointModeGrowThenShrinkReturnsTheVertices) {
   EXPECT_TRUE(same_bits(design.parts, start.parts));
 }
 
-TEST_F(DesignerReshape, ArrowsMoveTheBasePartByWholeStepsAndOthersThroughTheInverse) {
+TEST_F(DesignerReshape, ArrowsMoveBaseWholeOthersByInverse) {
   struct Arrow {
     int16_t dx;
     int16_t dy;
@@ -245,7 +245,7 @@ TEST_F(DesignerReshape, ArrowsMoveTheBasePartByWholeStepsAndOthersThroughTheInve
   }
 }
 
-TEST_F(DesignerReshape, UnboundedSizesAndNonFiniteValuesStayHarmless) {
+TEST_F(DesignerReshape, UnboundedAndNonFiniteStayHarmless) {
   press(grow, 700);  // the base part grows to infinity
   EXPECT_TRUE(std::isinf(design.parts[0].size_x));
   void (*const commands[])() = {grow,

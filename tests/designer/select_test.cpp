@@ -10,7 +10,7 @@ namespace {
 
 using DesignerSelection = DefaultDesignTest;
 
-TEST_F(DesignerSelection, NextPartCyclesThroughThePartsAndTheWholeDesign) {
+TEST_F(DesignerSelection, NextPartCyclesPartsAndDesign) {
   for (const int expected : {1, 2, 3, 0, 1}) {
     apply(next_part);
     EXPECT_EQ(design.current_part, expected);
@@ -18,7 +18,7 @@ TEST_F(DesignerSelection, NextPartCyclesThroughThePartsAndTheWholeDesign) {
   }
 }
 
-TEST_F(DesignerSelection, NextPointEntersPointModeOnTheVertexSelectedLast) {
+TEST_F(DesignerSelection, NextPointResumesLastVertex) {
   apply(next_point);
   EXPECT_EQ(design.point_mode, 1);
   EXPECT_EQ(design.current_point, 0);
@@ -38,7 +38,7 @@ TEST_F(DesignerSelection, NextPointEntersPointModeOnTheVertexSelectedLast) {
   EXPECT_EQ(design.current_point, 2);
 }
 
-TEST_F(DesignerSelection, LeavingPointModeRecentresWithoutMovingThePicture) {
+TEST_F(DesignerSelection, LeavingPointModeRecentresInPlace) {
   const std::vector<ScreenPoint> pixels_before = [] {
     std::vector<ScreenPoint> pixels;
     for (int i = 0; i < design.point_count; ++i)
@@ -84,7 +84,7 @@ TEST_F(DesignerSelection, RecentringFarFromTheOriginDoesNotWrap) {
   }
 }
 
-TEST_F(DesignerSelection, RecentringNonFiniteVerticesKeepsTheMovesFinite) {
+TEST_F(DesignerSelection, RecentringNonFiniteStaysFinite) {
   design.points[0] = {std::nanf(""), INFINITY};
   design.points[1] = {-INFINITY, 1e30f};
   apply(next_point);

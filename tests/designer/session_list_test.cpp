@@ -25,7 +25,7 @@ const std::vector<ListedSession> folder = {
     listed("session-a.keys", 1),
 };
 
-TEST(SessionList, PrintsTheKeptSessionsNumberedWithWhatTheyMade) {
+TEST(SessionList, PrintsKeptSessionsNumbered) {
   setenv("TZ", "UTC", 1);
   tzset();
   std::vector<ListedSession> sessions = kept_sessions_only(folder);
@@ -60,6 +60,17 @@ TEST(SessionList, ResumeTakesTheNewestWithAStepANumberOrAName) {
     EXPECT_EQ(name.value_or(""), c.name) << c.choice;
     EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem) << c.choice;
   }
+}
+
+// A session started from a design file holds the user's design without a
+// step: it is listed and resumed.
+TEST(SessionList, ASessionOfItsOwnDesignIsKept) {
+  std::vector<ListedSession> sessions = {listed("session-f.keys", 0), listed("session-a.keys", 1)};
+  sessions[0].own_design = true;
+  EXPECT_EQ(kept_sessions_only(sessions).size(), 2u);
+  std::string problem;
+  EXPECT_EQ(session_to_resume(sessions, "", &problem).value_or(""), "session-f.keys");
+  EXPECT_EQ(session_to_resume(sessions, "2", &problem).value_or(""), "session-a.keys");
 }
 
 TEST(SessionList, NothingToResumeSaysWhy) {

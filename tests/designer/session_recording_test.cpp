@@ -124,7 +124,7 @@ constexpr ScriptKey up{.extended = true, .scan_code = 72};
 
 }  // namespace
 
-TEST(SessionRecording, KeysThatCutPicturesShortReplayAtTheSamePoint) {
+TEST(SessionRecording, CuttingKeysReplayAtTheSamePoint) {
   // Draw cut by ESC at its 100th outline; Paint cut by a key, then one
   // Paint that runs to its end and shows where the generator stood.
   expect_replays_as_lived(

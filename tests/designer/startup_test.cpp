@@ -72,7 +72,7 @@ TEST(DesignerStartUp, SetsUpTheScreenAndDrawsTheTreeOutline) {
 
 Trace tail(const Trace& trace, size_t n) { return slice(trace, trace.size() - n, trace.size()); }
 
-TEST(DesignerStartUp, WithNoPartsShowsOnlyTheSeedPolygonAndTheWholeDesignMarker) {
+TEST(DesignerStartUp, NoPartsShowsPolygonAndDesignMarker) {
   const ProgramRun run = run_designer("", [] { design.part_count = 0; });
   const size_t clip = find_line(run.trace, "set_clip_region 0 0 511 479");
   const Trace expected = {"set_color 6",     "move_to 326 230", "line_to 340 470",
@@ -82,7 +82,7 @@ TEST(DesignerStartUp, WithNoPartsShowsOnlyTheSeedPolygonAndTheWholeDesignMarker)
   EXPECT_EQ(slice(run.trace, clip + 1, run.trace.size()), expected);
 }
 
-TEST(DesignerStartUp, SelectedPartShowsOnlyItsOutlineAndItsMarker) {
+TEST(DesignerStartUp, SelectedPartShowsOutlineAndMarker) {
   const ProgramRun run = run_designer("", [] { design.current_part = 1; });
   const Trace expected = {"set_color 2",     "move_to 317 126", "line_to 327 261",
                           "line_to 310 261", "line_to 305 126", "line_to 317 126",
@@ -141,7 +141,7 @@ class NoScreenBackend final : public Backend {
   void before_key_check() override {}
 };
 
-TEST(DesignerStartUp, FailedModeSwitchSaysSoAndEndsWithStatusOne) {
+TEST(DesignerStartUp, FailedModeSwitchEndsWithStatus1) {
   reset_designer();
   start_headless({});
   NoScreenBackend no_screen;

@@ -10,9 +10,9 @@
 
 #include "designer/design_state.h"
 #include "designer/program.h"
+#include "keys/key_codes.h"
 #include "screen/headless.h"
 #include "screen/headless_run.h"
-#include "keys/key_codes.h"
 #include "sessions/session_edits.h"
 #include "tests/designer/run_designer.h"
 

@@ -37,7 +37,7 @@ TEST(HistoryFile, FolderFromXdgStateHomeElseHome) {
   for (const auto& c : cases) EXPECT_EQ(state_folder_of(c.xdg_state_home, c.home), c.folder);
 }
 
-TEST(HistoryFile, MissingFoldersAreMadePrivateAndTheFileReplacedWhole) {
+TEST(HistoryFile, FoldersMadePrivateFileReplacedWhole) {
   const TempFolder temp;
   const std::string folder = temp / "state/deeper/arboria";
   const int fd = open_private_folder(folder);

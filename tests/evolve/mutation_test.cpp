@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Mutation, ADrawDivisibleByMuMutatesOneGeneWithTwoMoreDraws) {
+TEST(Mutation, DrawDivisibleByMuMutatesOneGene) {
   const int16_t divisors[] = {1000, -1000, 7, 1, -1};  // a negative MU acts as its absolute value
   for (const int16_t mu : divisors) {
     rebuild(1000, 12, 6);

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # scripts/plot-fitness on the statistics of a real session, with file names
 # that gnuplot must take as names, not as commands.
-# Usage: plot_fitness_test.sh SOURCE_DIR EVOLVE
+# Usage: plot_fitness_test.sh SOURCE_DIR EVOLVE PLOT_FITNESS
 # Exit status 77 tells the test runner that gnuplot is missing here.
 set -euo pipefail
 src=$1
 evolve=$2
-plot=$src/scripts/plot-fitness
+plot=$3
 
 if ! command -v gnuplot >/dev/null; then
-  echo "SKIPPED: gnuplot is not installed (gnuplot-nox)"
+  echo "skipped: gnuplot is not installed (gnuplot-nox)"
   exit 77
 fi
 work=$(mktemp -d)

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Population, GenesAreDrawnIndividualByIndividualAlternatingArrays) {
+TEST(Population, GenesDrawnByIndividualAlternating) {
   rebuild(3, 4, 7);
   common::srand(7);
   int32_t total = 0;

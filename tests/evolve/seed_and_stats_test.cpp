@@ -49,7 +49,9 @@ std::vector<std::string> answers_of(const std::string& out) {
   return answers;
 }
 
-const std::string usage = "usage: evolve [--seed N] [--stats FILE] | --help | --version\n";
+const std::string usage =
+    "usage: evolve [--seed N] [--stats FILE]\n"
+    "       evolve -h | --help | -V | --version\n";
 const std::string varied_session = "GO 20\nDUMP 5\nFIT\nNMU\nLEN=20\nMU=30\nGO 40\nDUMP 8\nQUIT\n";
 
 TEST(EvolveSeed, SameSeedRepeatsTheSessionAnotherSeedChangesIt) {
@@ -91,7 +93,7 @@ TEST(EvolveSeed, ClockSeedInTheStatisticsRepeatsTheSession) {
   EXPECT_EQ(read_file(folder / "seeded.csv"), rows);
 }
 
-TEST(EvolveStatistics, RowsMatchDumpOfTheWholePopulationAfterEachGo) {
+TEST(EvolveStatistics, RowsMatchDumpAfterEachGo) {
   const TempFolder folder;
   const std::string path = folder / "rows.csv";
   // Each GO is followed by DUMP of everyone, NMU and GEN; POP 7 makes means
@@ -143,7 +145,7 @@ TEST(EvolveStatistics, RowsMatchDumpOfTheWholePopulationAfterEachGo) {
   EXPECT_EQ(rows.size(), 2u + 4 + 3 + 2);
 }
 
-TEST(EvolveStatistics, KilledSessionKeepsTheRowsOfEveryFinishedGo) {
+TEST(EvolveStatistics, KilledSessionKeepsFinishedRows) {
   const TempFolder folder;
   const std::string path = folder / "rows.csv";
   LiveEvolve evolve({.arguments = {"--seed", "3", "--stats", path}});
@@ -157,7 +159,7 @@ TEST(EvolveStatistics, KilledSessionKeepsTheRowsOfEveryFinishedGo) {
     EXPECT_EQ(fields_of(rows[static_cast<size_t>(g) + 1])[0], std::to_string(g));
 }
 
-TEST(EvolveCommandLine, BadSeedOrRepeatedOptionIsRefusedWithTheUsage) {
+TEST(EvolveCommandLine, BadSeedOrRepeatGetsTheUsage) {
   const struct {
     std::vector<std::string> arguments;
     std::string message;
@@ -183,7 +185,7 @@ TEST(EvolveCommandLine, BadSeedOrRepeatedOptionIsRefusedWithTheUsage) {
   }
 }
 
-TEST(EvolveCommandLine, StatisticsFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
+TEST(EvolveCommandLine, UnwritableStatsRefusedBeforeRun) {
   const TempFolder folder;
   const struct {
     std::string path;

@@ -29,13 +29,9 @@ const std::string dump_2000_out = after_prompts({"", "", "", h_lines(2000), ""})
 const std::string go_100_out = after_prompts({generations(0, 100), ""});
 
 const FailingRun failing_runs[] = {
-    {"full_device_at_the_first_prompt",
-     "POP=2000\nDUMP\nQUIT\n",
-     {.output_path = "/dev/full"},
-     "",
-     disk_full},
-    {"full_device_before_quit", "QUIT\n", {.output_path = "/dev/full"}, "", disk_full},
-    {"full_device_before_end_of_input", "", {.output_path = "/dev/full"}, "", disk_full},
+    {"full_at_first_prompt", "POP=2000\nDUMP\nQUIT\n", {.output_path = "/dev/full"}, "", disk_full},
+    {"full_before_quit", "QUIT\n", {.output_path = "/dev/full"}, "", disk_full},
+    {"full_before_input_end", "", {.output_path = "/dev/full"}, "", disk_full},
     {"closed_output",
      "QUIT\n",
      {.output_closed = true},
@@ -63,7 +59,7 @@ void PrintTo(const FailingRun& run, std::ostream* os) { *os << run.name; }
 
 class FailingStream : public testing::TestWithParam<FailingRun> {};
 
-TEST_P(FailingStream, EndsWithOneFatalLine) {
+TEST_P(FailingStream, OneFatalLine) {
   const FailingRun& expected = GetParam();
   const ProgramRun run = run_evolve(expected.input, expected.setup);
   EXPECT_EQ(run.out, expected.out);

@@ -30,7 +30,7 @@ void enter(LiveEvolve& evolve, const std::string& keys) {
   evolve.type(keys + "\r");
 }
 
-TEST(EvolveTerminal, UpAndEnterRunTheLineAgainAndTheHistoryStays) {
+TEST(EvolveTerminal, UpAndEnterRunTheLineAgain) {
   const TempFolder home;
   {
     LiveEvolve evolve(at_terminal(home));

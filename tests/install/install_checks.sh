@@ -10,7 +10,7 @@ build=$3
 work=$4
 prefix=$work/prefix
 manifest=$src/tests/install/installed_files.txt
-programs=(designer triangle evolve replay render)
+programs=(designer triangle evolve replay render plot-fitness)
 version=$(sed -n 's/^inline constexpr char arboria_version\[\] = "\(.*\)";$/\1/p' \
   "$build/generated/common/version.h")
 
@@ -53,6 +53,10 @@ case $check in
       "$exe" --version >"$out/version" </dev/null || fail "arboria-$program --version failed"
       [[ $(cat "$out/version") == "arboria-$program $version" ]] ||
         fail "arboria-$program --version says '$(cat "$out/version")'"
+      "$exe" -h </dev/null | cmp -s - "$out/help" || fail "arboria-$program -h is not --help"
+      "$exe" -V </dev/null | cmp -s - "$out/version" || fail "arboria-$program -V is not --version"
+      long=$(awk 'length > 80' "$out/help")
+      [[ -z $long ]] || fail "arboria-$program --help has lines over 80 columns: $long"
       status=0
       "$exe" --no-such-option >"$out/out" 2>"$out/err" </dev/null || status=$?
       [[ $status -eq 2 ]] || fail "arboria-$program with an unknown option exited $status"
@@ -71,7 +75,23 @@ case $check in
       ls "$prefix"/share/icons/hicolor/*/apps/"$icon".png >/dev/null 2>&1 ||
         fail "$entry shows icon $icon, which is not installed"
     done
-    appstreamcli validate --no-net "$prefix"/share/metainfo/org.arboria.designer.metainfo.xml
+    for metainfo in "$prefix"/share/metainfo/*.metainfo.xml; do
+      appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+        fail "$(cat "$work/appstream.log")"
+      grep -q "<release version=\"$version\" date=" "$metainfo" ||
+        fail "$metainfo has no release $version"
+    done
+    ;;
+
+  version)
+    # The version is the project's; the documents written by hand name it too.
+    grep -q "^## \[$version\] - [0-9-]*$" "$src/CHANGELOG.md" ||
+      fail "CHANGELOG.md has no entry for $version"
+    newest=$(sed -n 's/^## \[\([0-9][^]]*\)\].*/\1/p' "$src/CHANGELOG.md" | head -1)
+    [[ $newest == "$version" ]] ||
+      fail "the newest entry of CHANGELOG.md is not $version"
+    [[ $(zcat "$prefix/share/doc/arboria/changelog.gz" | head -1) == "arboria ($version) "* ]] ||
+      fail "the Debian changelog does not start with $version"
     ;;
 
   man)
@@ -109,7 +129,14 @@ case $check in
 
   package_lintian)
     deb=$work/package/arboria_${version}_$(dpkg --print-architecture).deb
-    lintian --allow-root --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
+    # A Debug build (the sanitizers') is built without _FORTIFY_SOURCE, which
+    # needs the optimiser: lintian says so, and only then is it no fault.
+    suppressed=()
+    if grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$build/CMakeCache.txt"; then
+      suppressed=(--suppress-tags hardening-no-fortify-functions)
+    fi
+    lintian --allow-root -I --fail-on error,warning,info "${suppressed[@]}" "$deb" \
+      >"$work/lintian.log" 2>&1 ||
       fail "lintian: $(cat "$work/lintian.log")"
     ;;
 

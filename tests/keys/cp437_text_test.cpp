@@ -52,7 +52,7 @@ TEST(WindowText, EveryCharacterOfTheCodePageGivesItsCode) {
   EXPECT_EQ(code_page_437_code(0x7F), 0);
 }
 
-TEST(WindowText, TextBecomesCodesWithWhatTheCodePageLacksLeftOut) {
+TEST(WindowText, TextBecomesCodesMissingOnesLeftOut) {
   struct Case {
     const char* name;
     std::string utf8;

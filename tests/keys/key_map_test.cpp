@@ -119,6 +119,39 @@ TEST(WindowKeys, EachKeyGivesItsCode) {
   }
 }
 
+TEST(WindowKeys, CtrlZUndoesCtrlYAndCtrlShiftZRedo) {
+  struct Case {
+    char letter;
+    KeyModifiers modifiers;
+    KeyAction action;
+  };
+  const Case cases[] = {
+      {'z', ctrl, KeyAction::undo},
+      {'z', ctrl_shift, KeyAction::redo},
+      {'y', ctrl, KeyAction::redo},
+      {'y', ctrl_shift, KeyAction::none},
+      {'z', {}, KeyAction::none},  // z itself
+      {'z', {.shift = true}, KeyAction::none},
+      {'z', {.ctrl = true, .alt = true}, KeyAction::none},
+      {'z', {.ctrl = true, .caps_lock = true}, KeyAction::undo},
+      {'x', ctrl, KeyAction::none},
+      {0, ctrl, KeyAction::none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(edit_action(c.letter, c.modifiers), c.action)
+        << (c.letter != 0 ? c.letter : '0') << " shift " << c.modifiers.shift;
+  }
+  // By position, as with --keys-by-position: the letters of a US keyboard.
+  EXPECT_EQ(letter_at(SDL_SCANCODE_Z), 'z');
+  EXPECT_EQ(letter_at(SDL_SCANCODE_Y), 'y');
+  EXPECT_EQ(letter_at(SDL_SCANCODE_A), 'a');
+  EXPECT_EQ(letter_at(SDL_SCANCODE_1), 0);
+  EXPECT_EQ(letter_at(-1), 0);
+  // Without a program to start again, the keys stay the control codes.
+  EXPECT_EQ(translate_key(SDL_SCANCODE_Z, ctrl).value, 26);
+  EXPECT_EQ(translate_key(SDL_SCANCODE_Y, ctrl).value, 25);
+}
+
 // No key with any modifiers hands out 0 as a code or as a scan code: a 0
 // would read as the start of an extended key.
 TEST(WindowKeys, NoKeyGivesZero) {

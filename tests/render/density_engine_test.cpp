@@ -90,7 +90,7 @@ TEST(DensityEngine, CountsEveryPointThatLandsInside) {
   EXPECT_EQ(grid.counts[63 * 64 + 63], 0u);  // the corner the triangle leaves empty
 }
 
-TEST(DensityEngine, CountsALandingInThePixelItFallsInAndDropsTheOthers) {
+TEST(DensityEngine, CountsHitsInPixelsDropsTheRest) {
   struct Case {
     double x, y;
     int pixel;  // -1: off the 4 x 3 grid

@@ -2,45 +2,27 @@
 // pixel for pixel with the ones kept in golden/ (written again by
 // scripts/regenerate-goldens.sh, from the file names alone).
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/render/picture_file.h"
 #include "tests/render/render_run.h"
 
 namespace {
 
-struct Pixels {
-  uint32_t width = 0, height = 0;
-  std::vector<png_byte> rgb;  // empty when the file cannot be read as a PNG
-};
-
-Pixels pixels_of(const std::string& path) {
-  Pixels pixels;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return pixels;
-  pixels.width = image.width;
-  pixels.height = image.height;
-  pixels.rgb = std::move(rgb);
-  return pixels;
-}
-
 // "" when both hold the same pixels; else the size or the first pixel that differs.
-std::string difference(const Pixels& picture, const Pixels& golden) {
-  if (golden.rgb.empty()) return "the golden picture cannot be read";
-  if (picture.rgb.empty()) return "the picture cannot be read";
+std::string difference(const std::string& path, const std::string& golden_path) {
+  RgbaPicture picture, golden;
+  if (!read_picture(golden_path, golden)) return "the golden picture cannot be read";
+  if (!read_picture(path, picture)) return "the picture cannot be read";
   if (picture.width != golden.width || picture.height != golden.height) {
     return "size " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
            ", golden " + std::to_string(golden.width) + "x" + std::to_string(golden.height);
   }
-  for (size_t i = 0; i < picture.rgb.size(); ++i) {
-    if (picture.rgb[i] == golden.rgb[i]) continue;
-    const size_t pixel = i / 3;
+  for (size_t i = 0; i < picture.rgba.size(); ++i) {
+    if (picture.rgba[i] == golden.rgba[i]) continue;
+    const size_t pixel = i / 4;
     return "pixel (" + std::to_string(pixel % picture.width) + ", " +
            std::to_string(pixel / picture.width) + ") differs";
   }
@@ -81,9 +63,7 @@ TEST(RenderGoldens, PicturesOfTheTreeAndTheFernStayAsKept) {
         run_render(folder, {std::string(design) + ".ifs", "--method", method, "--size", size,
                             "--points", points, "--threads", "2", "--output", "picture.png"});
     ASSERT_EQ(render.status, 0) << name << ": " << render.err;
-    EXPECT_EQ(difference(pixels_of(folder / "picture.png"),
-                         pixels_of(SOURCE_DIR "/tests/render/golden/" + name)),
-              "")
+    EXPECT_EQ(difference(folder / "picture.png", SOURCE_DIR "/tests/render/golden/" + name), "")
         << name;
   }
 }

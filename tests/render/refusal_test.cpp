@@ -147,7 +147,8 @@ TEST(RenderRefusals, RefusesABadCommandLineWithTheUsage) {
       {{"design.ifs", "--seed", "-1"}, "--seed takes a whole number from 0 to 2^64-1, not '-1'"},
       {{"design.ifs", "--seed", "18446744073709551616"},
        "--seed takes a whole number from 0 to 2^64-1, not '18446744073709551616'"},
-      {{"design.ifs", "--method", "fast"}, "--method takes density or paint, not 'fast'"},
+      {{"design.ifs", "--method", "fast"},
+       "--method takes density, paint, draw or both, not 'fast'"},
       {{"design.ifs", "--faithful", "--size", "640x480"},
        "--faithful paints as the designer does: --size cannot be given with it"},
       {{"design.ifs", "--faithful", "--threads", "2"},
@@ -177,7 +178,7 @@ TEST(RenderRefusals, RefusesABadCommandLineWithTheUsage) {
 
 // The picture is renamed into place at the end: over the design file, a FIFO or a device, which
 // it would replace.
-TEST(RenderRefusals, NeverPutsThePictureInPlaceOfTheDesignOrOfAFileThatIsNotRegular) {
+TEST(RenderRefusals, NeverReplacesTheDesignOrAnIrregularFile) {
   const struct {
     const char* output;
     const char* reason;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/chaos_game.h"
+#include "ifs/chaos_game.h"
 #include "render/paint_method.h"
 #include "render/render_colors.h"
 #include "render/render_view.h"

@@ -31,12 +31,15 @@ TEST(ReplayCommandLine, AnswersHelpAndVersionAlone) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   const std::string usage =
-      "usage: replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE "
-      "[--scale N]] [--export-ifs FILE [--name NAME]]\n"
+      "usage: replay PROGRAM [--design FILE] [--keys TEXT | --keys-file FILE]\n"
+      "              [--trace FILE] [--png FILE [--scale N]] [--export-ifs FILE]\n"
+      "              [--name NAME] [--output FILE]\n"
+      "       replay -h | --help | -V | --version\n"
       "programs: designer triangle\n";
   EXPECT_EQ(help.out.rfind(usage, 0), 0u);
-  for (const char* option : {"--keys TEXT", "--keys-file FILE", "--trace FILE", "--png FILE",
-                             "--scale N", "--export-ifs FILE", "--name NAME"}) {
+  for (const char* option :
+       {"--keys TEXT", "--keys-file FILE", "--trace FILE", "--png FILE", "--scale N",
+        "--export-ifs FILE", "--name NAME", "--output FILE", "--design FILE"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   EXPECT_TRUE(help.out.ends_with("\n\nManual: man arboria-replay\n")) << help.out;
@@ -77,7 +80,7 @@ TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
       {"triangle --keys-file /", "cannot read keys file /: Is a directory"},
       {"triangle --export-ifs /nonexistent/x.ifs",
        "--export-ifs needs designer: triangle has no design to export"},
-      {"designer --name x", "--name needs --export-ifs"},
+      {"designer --name x", "--name needs --export-ifs or --design"},
       {"designer --export-ifs /nonexistent/x.ifs --name ''", "--name is empty"},
       {"designer --export-ifs /nonexistent/x.ifs --name 'a b'", bad_name},
       {"designer --export-ifs /nonexistent/x.ifs --name 'a{'", bad_name},
@@ -109,7 +112,7 @@ TEST(ReplayCommandLine, RefusesEachBadCommandLineWithItsReason) {
   }
 }
 
-TEST(ReplayCommandLine, TakesAValueAfterAnEqualsSignOrAsTheNextArgument) {
+TEST(ReplayCommandLine, ValueAfterEqualsOrNextArgument) {
   const std::string trace = temp_path("d.trace");
   const std::string png = temp_path("d.png");
   ASSERT_EQ(run("triangle --keys a --trace " + trace + " --png " + png).status, 0);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "designer/design.h"
 #include "designer/designer.h"
 #include "ifs/ifs_writer.h"
@@ -79,29 +80,37 @@ constexpr float share(int random_values) { return static_cast<float>(random_valu
 TEST(ReplayExport, WritesTheBuiltInTreeInTheFileLayout) {
   const Streams run = export_run("<Esc>");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Seeyalater!");  // the file keeps standard output to itself
-  EXPECT_EQ(run.out,
-            "; Arboria design, exported by arboria-replay 1.0.0\n"
-            "design {\n"
-            "; arboria base 1 0 0 1 320 350\n"
-            "; arboria aspect 1\n"
-            "; arboria levels 5\n"
-            "; arboria palette 0 0 0 42 0 0 0 42 0 42 42 0 0 0 42 42 0 42 42 21 0 42 42 42 21 21 "
-            "21 21 21 63 21 63 21 21 63 63 63 21 21 63 21 63 63 63 21 63 63 63\n"
-            "; arboria points 6 -120 20 120 -6 120 -12 -120\n"
-            "; arboria colors 1 6 6 14 14 10 2\n"
-            "; arboria colors 2 6 6 14 14 10 2\n"
-            "; arboria colors 3 6 6 14 14 10 2\n"
-            "0.6499967 0.0017836515 -0.0020703098 0.55999714 -6.1 -156 0.2846985\n"
-            "0.4119036 0.5322446 -0.39399925 0.5564312 -46 -40 0.34326172\n"
-            "0.52475595 -0.34927034 0.24704488 0.74189633 48 -38 0.3720398\n"
-            "}\n");
+  EXPECT_EQ(run.err, "");  // the program's own text is kept out of the terminal
+  EXPECT_EQ(
+      run.out,
+      "; Arboria design, exported by arboria-replay " + std::string(arboria_version) +
+          "\n"
+          "design {\n"
+          "; arboria base 1 0 0 1 320 350\n"
+          "; arboria aspect 1\n"
+          "; arboria levels 5\n"
+          "; arboria palette 0 0 0 42 0 0 0 42 0 42 42 0 0 0 42 42 0 42 42 21 0 42 42 42 21 21 "
+          "21 21 21 63 21 63 21 21 63 63 63 21 21 63 21 63 63 63 21 63 63 63\n"
+          "; arboria points 6 -120 20 120 -6 120 -12 -120\n"
+          "; arboria part 0 1 1 0 0\n"
+          "; arboria part 1 0.65 0.56 6.28 6.28\n"
+          "; arboria part 2 0.57 0.77 5.52 5.52\n"
+          "; arboria part 3 0.58 0.82 0.44 0.44\n"
+          "; arboria selected 0 0 0\n"
+          "; arboria menu 0\n"
+          "; arboria colors 1 6 6 14 14 10 2\n"
+          "; arboria colors 2 6 6 14 14 10 2\n"
+          "; arboria colors 3 6 6 14 14 10 2\n"
+          "0.6499967 0.0017836515 -0.0020703098 0.55999714 -6.1 -156 0.2846985\n"
+          "0.4119036 0.5322446 -0.39399925 0.5564312 -46 -40 0.34326172\n"
+          "0.52475595 -0.34927034 0.24704488 0.74189633 48 -38 0.3720398\n"
+          "}\n");
 }
 
 // a = size_x cos spin_x, b = -size_y sin spin_y, c = size_x sin spin_x,
 // d = size_y cos spin_y, each a float; e, f the move. Paint's thresholds for
 // the tree are 9329, 20577 and 32766, the last part taking 32766 and 32767.
-TEST(ReplayExport, TheTreesMapsAreThePartMatricesAndPaintsShares) {
+TEST(ReplayExport, TreeMapsArePartMatricesAndShares) {
   const std::array<float, 7> expected[] = {
       // 0.65 cos 6.28, -0.56 sin 6.28, 0.65 sin 6.28, 0.56 cos 6.28
       {0.6499967f, 0.0017836515f, -0.0020703098f, 0.55999714f, -6.1f, -156.0f, share(9329)},
@@ -145,6 +154,10 @@ TEST(ReplayExport, CommentLinesFollowTheEdits) {
       {"<Right><Down>", "; arboria base 1 0 0 1 336 366\n"},
       {"`<Ins>", "; arboria points -3 -120 6 -120 20 120 -6 120 -12 -120\n"},
       {"<Del>", "; arboria colors 2 6 6 14 14 10 2\n0.6499967 "},
+      {"<Tab><Tab>+", "; arboria part 2 0.57 0.77 5.7163496 5.7163496\n"},
+      {"<Tab><Tab>", "; arboria selected 2 0 0\n"},
+      {"``", "; arboria selected 0 1 1\n"},
+      {"<Space><Space><Backspace>", "; arboria menu 1\n"},
   };
   for (const Case& c : cases) {
     const std::string text = export_run(c.keys).out;
@@ -183,7 +196,9 @@ TEST(ReplayExport, EveryNumberReadsBackAsTheDesignsFloat) {
     const Design& d = design_after(keys);
     EXPECT_EQ(run.out, design_to_ifs(d, "design")) << keys;
     const IfsLines lines = lines_in(run.out);
-    ASSERT_EQ(lines.comments.size(), 5u + static_cast<size_t>(d.part_count)) << keys;
+    // base, aspect, levels, palette, points, a part line per slot, selected, menu, colours
+    const auto parts = static_cast<size_t>(d.part_count);
+    ASSERT_EQ(lines.comments.size(), 8u + 2 * parts) << keys;
     const PartMatrix& m = d.matrices[0];
     expect_reals(lines.comments[0], 2, {m.a, m.b, m.c, m.d, d.parts[0].move_x, d.parts[0].move_y},
                  keys + " base");
@@ -193,6 +208,13 @@ TEST(ReplayExport, EveryNumberReadsBackAsTheDesignsFloat) {
     for (int i = 0; i < d.point_count; ++i) {
       EXPECT_EQ(read_real(points[2 + 2 * i]), d.points[i].x) << keys << " point " << i + 1;
       EXPECT_EQ(read_real(points[3 + 2 * i]), d.points[i].y) << keys << " point " << i + 1;
+    }
+    for (int slot = 0; slot <= d.part_count; ++slot) {
+      const PartTransform& p = d.parts[slot];
+      const Words& axes = lines.comments[5 + static_cast<size_t>(slot)];
+      ASSERT_EQ(axes.at(2), std::to_string(slot)) << keys;
+      expect_reals(axes, 3, {p.size_x, p.size_y, p.spin_x, p.spin_y},
+                   keys + " sizes " + std::to_string(slot));
     }
     ASSERT_EQ(lines.maps.size(), static_cast<size_t>(d.part_count)) << keys;
     for (int part = 1; part <= d.part_count; ++part) {
@@ -340,6 +362,31 @@ TEST(ReplayExport, ScaleMakesEachPixelASquare) {
   }
   EXPECT_EQ(differing, 0);
   for (const std::string& path : {plain, one, two}) std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// replay's own round trip: the exported file opened with --design and
+// exported again is the same file, and its first view the picture the
+// exporting session ended with after its Draw.
+TEST(ReplayExport, AnExportedFileOpensAsTheSessionLeftIt) {
+  const std::string exported = temp_path("round.ifs");
+  const std::string again = temp_path("again.ifs");
+  const std::string ended = temp_path("ended.png");
+  const std::string opened = temp_path("opened.png");
+  for (const std::string keys : {"", "<Tab>*+;<Tab><Right><Ins>`<Up>", "``<Ins><Space>"}) {
+    const Streams first = run_apart("designer --keys '" + keys + "D<Space>' --export-ifs " +
+                                    exported + " --name round --png " + ended);
+    ASSERT_EQ(first.status, 0) << keys << first.err;
+    const Streams second = run_apart("designer --design " + exported +
+                                     " --name round --export-ifs " + again + " --png " + opened);
+    ASSERT_EQ(second.status, 0) << keys << second.err;
+    EXPECT_EQ(second.err, "") << keys;
+    EXPECT_EQ(read_file(again), read_file(exported)) << keys;
+    EXPECT_EQ(read_file(opened), read_file(ended)) << keys;
+  }
 }
 
 }  // namespace

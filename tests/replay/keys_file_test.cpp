@@ -27,7 +27,7 @@ TEST(ReplayKeysFile, ReadsKeysFromAFileIgnoringLineEnds) {
   std::remove(trace.c_str());
 }
 
-TEST(ReplayKeysFile, KeysFilesHaveCommentLinesAndKeyNamesInAnyCase) {
+TEST(ReplayKeysFile, CommentLinesAndNamesInAnyCase) {
   const std::string keys = temp_path("keys_commented");
   std::ofstream(keys) << "# Draw, back to the design, quit\nd<ESC>\n#<Bogus>\n<esc>\n";
   const std::string from_file = run_apart("designer --keys-file " + keys + " --trace -").out;
@@ -94,7 +94,7 @@ TEST(ReplayKeysFile, ASessionCutShortGivesItsWholeLines) {
 }
 
 // An endless file of NUL bytes, with too little memory to hold it.
-TEST(ReplayKeysFile, RefusesDevZeroAtItsFirstByteWithinAMemoryLimit) {
+TEST(ReplayKeysFile, RefusesDevZeroAtItsFirstByte) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer cannot run within a limited address space";
 #endif

@@ -49,26 +49,41 @@ TEST(ReplayOutputs, PictureShowsTheDrawing) {
   std::remove(png.c_str());
 }
 
-TEST(ReplayOutputs, DashPutsAnOutputOnStandardOutputAndTheProgramsTextOnStandardError) {
+// The program's own text (the beep's BEL, "Seeyalater!") stays out of the
+// terminal unless --output asks for it; the trace records it all the same.
+TEST(ReplayOutputs, ProgramTextGoesOnlyWhereOutputSays) {
   const std::string trace = temp_path("e.trace");
   const std::string png = temp_path("e.png");
+  const std::string text = temp_path("e.text");
   const std::string keys = "designer --keys 'd<Esc><Esc>'";
   const Streams files = run_apart(keys + " --trace " + trace + " --png " + png);
   EXPECT_EQ(files.status, 0);
-  EXPECT_EQ(files.out, "\aSeeyalater!");
+  EXPECT_EQ(files.out, "");
   EXPECT_EQ(files.err, "");
 
-  const Streams traced = run_apart(keys + " --trace -");
+  const Streams asked = run_apart(keys + " --output -");
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_EQ(asked.out, "\aSeeyalater!");
+  EXPECT_EQ(asked.err, "");
+
+  const Streams traced = run_apart(keys + " --trace - --output " + text);
   EXPECT_EQ(traced.status, 0);
   EXPECT_EQ(traced.out, read_file(trace));
-  EXPECT_EQ(traced.err, "\aSeeyalater!");
+  EXPECT_EQ(traced.err, "");
+  EXPECT_EQ(read_file(text), "\aSeeyalater!");
 
   const Streams pictured = run_apart(keys + " --png - --trace " + trace);
   EXPECT_EQ(pictured.status, 0);
   EXPECT_EQ(pictured.out, read_file(png));
-  EXPECT_EQ(pictured.err, "\aSeeyalater!");
+  EXPECT_EQ(pictured.err, "");
+
+  const Streams both = run_apart(keys + " --png - --output -");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, "");
+  EXPECT_TRUE(both.err.starts_with("replay: --png and --output cannot both be '-'\n")) << both.err;
   std::remove(trace.c_str());
   std::remove(png.c_str());
+  std::remove(text.c_str());
 }
 
 TEST(ReplayOutputs, ARefusedRunLeavesEveryFileAsItWas) {
@@ -82,6 +97,8 @@ TEST(ReplayOutputs, ARefusedRunLeavesEveryFileAsItWas) {
       "designer --trace {T} --export-ifs /nonexistent/x.ifs",
       "designer --export-ifs {T} --trace {T}",
       "designer --png {T} --export-ifs {T}",
+      "designer --output {T} --trace {T}",
+      "triangle --output {T} --png /nonexistent/x.png",
   };
   for (const std::string& refusal : refusals) {
     for (const std::string& path : {kept, fresh}) {
@@ -191,6 +208,23 @@ TEST(ReplayOutputs, ADashOnAClosedStandardOutputFails) {
     EXPECT_EQ(result.output, "replay: cannot write to standard output: Bad file descriptor\n")
         << option;
   }
+}
+
+// The program's own text cut short: the same as for the other outputs.
+TEST(ReplayOutputs, ProgramTextCutShortLeavesNoFileAndSaysWhy) {
+  const std::string folder = temp_path("text_outputs");
+  std::filesystem::create_directories(folder);
+  const std::string path = std::filesystem::canonical(folder).string() + "/text";
+  const Streams limited =
+      run_limited({"designer", "--keys", "<Esc>", "--output", path}, RLIMIT_FSIZE, 5);
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "replay: cannot write " + path + ": File too large\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  const Streams full = run_apart("designer --keys '<Esc>' --output /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "replay: cannot write /dev/full: No space left on device\n");
+  std::filesystem::remove_all(folder);
 }
 
 // A name given relative to the current folder is named whole in messages.

@@ -101,7 +101,7 @@ TEST(ScriptTiming, ExtendedKeyIsReadWithItsScanCode) {
   EXPECT_EQ(checks_until_key(), 2);
 }
 
-TEST(ScriptTiming, ReadingAPushedBackCodeDoesNotRestartTheCount) {
+TEST(ScriptTiming, PushedBackCodeKeepsTheCount) {
   start("a<after 2>b");
   EXPECT_EQ(get_key(), 'a');
   EXPECT_EQ(key_pressed(), 0);  // first check since 'a' was read

@@ -174,7 +174,7 @@ TEST_F(LineTest, ClipRegionIsOrderedAndClampedToTheScreen) {
   EXPECT_EQ(lit_count(), 2);
 }
 
-TEST_F(LineTest, WithoutGraphicsNothingIsDrawnButThePositionMoves) {
+TEST_F(LineTest, WithoutGraphicsOnlyThePositionMoves) {
   mem_set_video_mode(-1);
   mem_set_clip_region(5, 5, 6, 6);
   EXPECT_EQ(memory_screen.clip_x2, 639);

@@ -51,7 +51,7 @@ TEST_F(TextTest, PanelTextGoesDownTheWindow) {
   EXPECT_TRUE(cell_blank(1, 71));
 }
 
-TEST_F(TextTest, WrapOnContinuesOnTheNextRowAndOffDropsUntilLineFeed) {
+TEST_F(TextTest, WrapOnContinuesWrapOffDropsToLineFeed) {
   mem_set_text_window(10, 20, 12, 24);
   mem_out_text("ABCDEFG");
   expect_row(10, 20, "ABCDE");
@@ -67,7 +67,7 @@ TEST_F(TextTest, WrapOnContinuesOnTheNextRowAndOffDropsUntilLineFeed) {
   EXPECT_TRUE(cell_blank(12, 20));
 }
 
-TEST_F(TextTest, FillingTheLastRowScrollsOnlyWithTheNextCharacter) {
+TEST_F(TextTest, FullLastRowScrollsOnTheNextCharacter) {
   mem_set_text_window(5, 5, 6, 7);
   mem_out_text("ABCDEF");
   expect_row(5, 5, "ABC");
@@ -131,7 +131,7 @@ TEST_F(TextTest, TextWindowIsOrderedAndClamped) {
   EXPECT_TRUE(cell_shows(1, 75, 'W'));
 }
 
-TEST_F(TextTest, ClearingTheWindowLeavesTheRestAndHomesThePosition) {
+TEST_F(TextTest, ClearingTheWindowHomesThePosition) {
   mem_out_text("outside");
   mem_set_text_window(4, 4, 6, 9);
   mem_out_text("inside\nmore");
@@ -164,7 +164,7 @@ TEST_F(TextTest, EveryByteIsDrawnSafely) {
   EXPECT_TRUE(cell_blank(27, 1));
 }
 
-TEST_F(TextTest, WithoutGraphicsPositionsAdvanceButNothingIsDrawn) {
+TEST_F(TextTest, WithoutGraphicsOnlyPositionsAdvance) {
   mem_set_video_mode(-1);
   mem_set_text_window(1, 1, 2, 3);
   mem_out_text("ABCD\nE");

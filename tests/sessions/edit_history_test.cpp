@@ -207,7 +207,7 @@ TEST(EditHistory, RedoInsideAPictureDropsTheKeysThatMadeIt) {
   EXPECT_EQ(s.keys(), "AB");
 }
 
-TEST(EditHistory, ALoadedSessionIsListedAndItsStepsFoundAsItIsRead) {
+TEST(EditHistory, LoadedSessionStepsFoundAsRead) {
   Session s;
   s.history.load({key('A'), key('d'), key('x'), key('B')});
   EXPECT_FALSE(s.history.can_undo());

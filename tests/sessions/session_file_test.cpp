@@ -108,3 +108,28 @@ TEST(SessionFile, RefusesWhatIsNotASessionOnItsLine) {
     EXPECT_TRUE(session.keys.empty());
   }
 }
+
+// A session that starts from a design holds it after its first line, one
+// '# ifs: ' comment line for each line of its IFS text; its keys are read as
+// ever, and a session without such lines starts from the built-in design.
+TEST(SessionFile, HoldsTheDesignItStartsFrom) {
+  const std::string design = "koch {\n0.3333333 0 0 0.3333333 0 0 0.5\n0.5 0 0 0.5 0.5 0 0.5\n}\n";
+  const std::string lines = session_design_lines(design);
+  EXPECT_EQ(lines,
+            "# ifs: koch {\n# ifs: 0.3333333 0 0 0.3333333 0 0 0.5\n# ifs: 0.5 0 0 0.5 0.5 0 0.5\n"
+            "# ifs: }\n");
+  SessionText session;
+  std::string error;
+  ASSERT_TRUE(read_session_text(header + lines + "*\n<Tab>\n<Esc>\n# quit\n", designer_sessions,
+                                session, error))
+      << error;
+  EXPECT_EQ(session.design_text, design);
+  EXPECT_EQ(keys_of(session), "*<Tab>");
+  EXPECT_TRUE(session.ended_with_quit);
+  ASSERT_TRUE(read_session_text(header + "# a comment\n*\n", designer_sessions, session, error));
+  EXPECT_EQ(session.design_text, "");
+  // Line ends as Windows writes them change nothing.
+  std::string crlf;
+  take_session_design_lines("# ifs: a {\r\n# ifs: }\r\n#ifs: x\n", crlf);
+  EXPECT_EQ(crlf, "a {\n}\n");
+}

@@ -1,7 +1,5 @@
 // A session file rewritten whole: the new text under the old name, locked,
 // with the old permissions, and nothing left beside it.
-#include "sessions/session_replace.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "sessions/session_store.h"
 
 namespace {
 
@@ -101,6 +101,23 @@ TEST_F(SessionReplace, AFileThatCannotBeMadeLeavesTheOldOneOpen) {
   EXPECT_EQ(fcntl(fd, F_GETFD), FD_CLOEXEC);  // still open
   close(fd);
   EXPECT_EQ(names(), std::vector<std::string>{"other"});
+}
+
+// Undo and redo replace only the keys: a session that starts from a design
+// of its own keeps its design lines above them.
+TEST_F(SessionReplace, TheKeysGoAndTheSessionsDesignStays) {
+  const std::string path = folder_ + "/fern.keys";
+  const std::string first_lines =
+      "# header\n# ifs: fern {\n# ifs:  0 0 0 0.16 0 0 0.01\n# ifs: }\n";
+  OpenSession session;
+  session.fd = held(path, first_lines + "<Tab>\n*\n", 0600);
+  session.path = path;
+  session.kind = {"# header", "demo", "another demo"};
+  session.design_text = "fern {\n 0 0 0 0.16 0 0 0.01\n}\n";
+  ASSERT_TRUE(replace_session_keys(session, "<Tab>\n"));
+  EXPECT_EQ(contents(path), first_lines + "<Tab>\n");
+  EXPECT_EQ(session.length, static_cast<int64_t>(first_lines.size() + 6));
+  close(session.fd);
 }
 
 }  // namespace

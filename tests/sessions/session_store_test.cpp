@@ -79,7 +79,7 @@ std::string keys_of(const OpenSession& session) {
 
 }  // namespace
 
-TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
+TEST_F(WindowSessionTest, NewPrivateFileEachRunNewest50Kept) {
   const fs::path sessions = folder / "arboria/sessions";
   OpenSession first;  // makes the folders
   ASSERT_EQ(open({.mode = SessionRequest::Mode::new_session, .path = "", .kind = designer_sessions},
@@ -153,7 +153,7 @@ TEST_F(WindowSessionTest, EachRunGetsANewPrivateFileAndTheNewest50AreKept) {
 // Pruning takes only what the designer made and no designer uses: files of
 // other names stay, and so do older sessions that a running designer
 // records into (it holds their lock). A run that keeps no key removes none.
-TEST_F(WindowSessionTest, PruningLeavesFilesInUseAndFilesOfOtherNames) {
+TEST_F(WindowSessionTest, PruningSparesFilesInUseAndOthers) {
   const fs::path sessions = folder / "arboria/sessions";
   fs::create_directories(sessions);
   const char* theirs[] = {"session-my-tree.keys",
@@ -206,7 +206,7 @@ TEST_F(WindowSessionTest, PruningLeavesFilesInUseAndFilesOfOtherNames) {
 // --resume passes over sessions that hold no key (a run ended before its
 // first), and no such session is left by a run that ends through exit or a
 // signal; one that holds a key stays.
-TEST_F(WindowSessionTest, ResumeTakesTheNewestSessionThatHoldsAKey) {
+TEST_F(WindowSessionTest, ResumeTakesNewestSessionWithAKey) {
   const fs::path sessions = folder / "arboria/sessions";
   fs::create_directories(sessions);
   write_file(sessions / "session-20200101-000000.keys", header + "*\n");
@@ -270,7 +270,7 @@ TEST_F(WindowSessionTest, ResumeTakesTheNewestSessionThatHoldsAKey) {
   }
 }
 
-TEST_F(WindowSessionTest, AFileIsContinuedStartedOrRefusedAsItsTextSays) {
+TEST_F(WindowSessionTest, FileContinuedStartedOrRefused) {
   const fs::path file = folder / "tree.keys";
   OpenSession session;
   ASSERT_EQ(
@@ -377,7 +377,7 @@ LimitedRun run_with_file_limit(rlim_t limit, const std::function<int()>& call) {
 // A full disk mid-session: the key line that does not fit goes whole, the
 // user is told once, and once there is room again the session resumes with
 // every key that was kept. A new file that could not be started goes.
-TEST_F(WindowSessionTest, AFullDiskKeepsEveryWholeLineAndSaysSoOnce) {
+TEST_F(WindowSessionTest, FullDiskKeepsWholeLinesSaysSoOnce) {
   const fs::path file = folder / "tree.keys";
   const std::string kept = header + "*\n";
   write_file(file, kept);
@@ -452,7 +452,7 @@ TEST_F(WindowSessionTest, ALastLineCutShortIsLeftOutWhenResuming) {
 
 // Recording stops before the file grows past what resuming reads: whatever
 // the designer wrote, it can read back.
-TEST_F(WindowSessionTest, RecordingStopsBeforeASessionIsTooLargeToResume) {
+TEST_F(WindowSessionTest, RecordingStopsBeforeTooLargeToResume) {
   const fs::path file = folder / "long.keys";
   constexpr size_t limit = size_t{64} * 1024 * 1024;
   {
@@ -487,7 +487,7 @@ TEST_F(WindowSessionTest, RecordingStopsBeforeASessionIsTooLargeToResume) {
 }
 
 // A sessions folder that is a link is not followed, and the message says so.
-TEST_F(WindowSessionTest, ASessionsFolderThatIsALinkIsNotFollowedAndSaysSo) {
+TEST_F(WindowSessionTest, FolderLinkIsNotFollowedAndSaysSo) {
   fs::create_directories(folder / "arboria");
   fs::create_directories(folder / "elsewhere");
   fs::create_directory_symlink(folder / "elsewhere", folder / "arboria/sessions");
@@ -500,4 +500,67 @@ TEST_F(WindowSessionTest, ASessionsFolderThatIsALinkIsNotFollowedAndSaysSo) {
                       (folder / "arboria/sessions").string() +
                       ": it is a symbolic link, and links are not followed\n");
   EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
+}
+
+// What --list-sessions reads: every session file newest first, each with its
+// keys or why it cannot be resumed, and whether a designer records into it;
+// a named one resumes; the keys left after an undo replace the file's.
+TEST_F(WindowSessionTest, StoredSessionsListedResumedRewritten) {
+  const fs::path sessions = folder / "arboria/sessions";
+  fs::create_directories(sessions);
+  fs::permissions(sessions, fs::perms::owner_all);
+  const auto put = [&](const char* name, const std::string& text, int hours_ago) {
+    write_file(sessions / name, text);
+    fs::last_write_time(sessions / name,
+                        fs::file_time_type::clock::now() - std::chrono::hours(hours_ago));
+  };
+  put("session-20261220-100000.keys", header + "*\n<Tab>\n", 3);
+  put("session-20261220-110000.keys", header + "<Nokey>\n", 2);
+  put("session-20261220-120000.keys", header + "d\n<Esc>\n# quit\n", 1);
+  write_file(sessions / "notes.keys", header);  // not a name a session gets
+  OpenSession held;
+  ASSERT_EQ(open({.mode = SessionRequest::Mode::resume_named,
+                  .path = "session-20261220-100000.keys",
+                  .kind = designer_sessions},
+                 &held),
+            std::nullopt)
+      << said;
+  EXPECT_EQ(keys_of(held), "*<Tab>");
+
+  const std::vector<StoredSession> stored = stored_sessions(designer_sessions);
+  const auto script = [](const std::vector<ScriptKey>& keys) {
+    std::string text;
+    for (const ScriptKey& key : keys) text += script_text(key);
+    return text;
+  };
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].name, "session-20261220-120000.keys");
+  EXPECT_EQ(stored[0].problem, "");
+  EXPECT_EQ(script(stored[0].keys), "d");  // the key that quit goes
+  EXPECT_FALSE(stored[0].in_use);
+  EXPECT_EQ(stored[1].problem, "line 2: unknown key <Nokey>");
+  EXPECT_TRUE(stored[2].in_use);
+  EXPECT_EQ(script(stored[2].keys), "*<Tab>");
+  EXPECT_LT(stored[1].changed, stored[0].changed);
+
+  // Undo leaves one key: the file holds it, still locked, and recording goes on.
+  ASSERT_TRUE(replace_session_keys(held, "*\n"));
+  EXPECT_EQ(file_text(sessions / "session-20261220-100000.keys"), header + "*\n");
+  OpenSession meanwhile;
+  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_named,
+                  .path = "session-20261220-100000.keys",
+                  .kind = designer_sessions},
+                 &meanwhile),
+            2);
+  EXPECT_NE(said.find("another designer is recording into it"), std::string::npos) << said;
+  ASSERT_TRUE(record_session_line(held, "/\n"));
+  EXPECT_EQ(file_text(sessions / "session-20261220-100000.keys"), header + "*\n/\n");
+  close_session(held, true);
+
+  OpenSession missing;
+  EXPECT_EQ(open({.mode = SessionRequest::Mode::resume_named,
+                  .path = "../elsewhere.keys",
+                  .kind = designer_sessions},
+                 &missing),
+            2);
 }

@@ -1,5 +1,5 @@
-// replay PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]]
-//   [--export-ifs FILE [--name NAME]]
+// replay PROGRAM [--design FILE] [--keys TEXT | --keys-file FILE] [--trace FILE]
+//   [--png FILE [--scale N]] [--export-ifs FILE] [--name NAME] [--output FILE]
 // Runs designer or triangle, unchanged, on the headless backend.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,11 +20,14 @@
 
 #include "common/standard_streams.h"
 #include "designer/design.h"
+#include "designer/program.h"
 #include "designer/session_kind.h"
+#include "ifs/design_file_open.h"
 #include "ifs/ifs_writer.h"
 #include "keys/key_script.h"
 #include "screen/headless_run.h"
 #include "screen/png_writer.h"
+#include "sessions/session_file.h"
 #include "tools/replay/replay_command_line.h"
 #include "tools/replay/replay_outputs.h"
 
@@ -36,9 +39,13 @@ namespace {
 constexpr int64_t keys_file_limit = int64_t{64} * 1024 * 1024;
 constexpr char keys_file_too_large[] = "larger than 64 MiB";
 
-// A session file's lines as the designer writes them are short: a longer
-// piece without a line end is no cut key line.
-constexpr size_t longest_session_line = 64;
+// The design a session file of the keys starts from (its design lines), "" for the tree.
+std::string session_design_text;
+
+// A session file's lines as the designer writes them are short (a key, or a
+// line of the design it starts from): a longer piece without a line end is
+// no cut line.
+constexpr size_t longest_session_line = 512;
 
 // Feeds the file to reader piece by piece, up to the first bad byte: an
 // endless or binary file is refused where it goes wrong. A designer's
@@ -46,7 +53,8 @@ constexpr size_t longest_session_line = 64;
 // of its whole lines, and *cut_line the number of the line left out.
 // Returns why the file cannot be read, or "" when it was read to its end or
 // to that byte.
-std::string feed_keys_file(int fd, KeyScriptReader& reader, size_t* cut_line) {
+std::string feed_keys_file(int fd, KeyScriptReader& reader, size_t* cut_line,
+                           std::string* design_text) {
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > keys_file_limit) {
     return keys_file_too_large;
@@ -63,7 +71,9 @@ std::string feed_keys_file(int fd, KeyScriptReader& reader, size_t* cut_line) {
     if (end != std::string::npos) {
       lines += static_cast<size_t>(
           std::count(held.begin(), held.begin() + 1 + static_cast<std::ptrdiff_t>(end), '\n'));
-      if (!reader.read(std::string_view(held).substr(0, end + 1))) return false;
+      const std::string_view whole = std::string_view(held).substr(0, end + 1);
+      if (!reader.read(whole)) return false;
+      if (kind == Kind::session) take_session_design_lines(whole, *design_text);
       held.erase(0, end + 1);
     }
     if (held.size() <= longest_session_line) return true;
@@ -112,7 +122,7 @@ std::optional<int> load_keys_file(const CommandLine& line, const char* path,
   if (fd >= 0) {
     if (fstat(fd, &identity) != 0) identity = {};
     try {
-      reason = feed_keys_file(fd, reader, &cut_line);
+      reason = feed_keys_file(fd, reader, &cut_line, &session_design_text);
     } catch (const std::bad_alloc&) {
       reader = KeyScriptReader(true);  // lets the memory go
       reason = std::strerror(ENOMEM);
@@ -199,9 +209,51 @@ void export_design(const CommandLine& line, ReplayOutput& output, const std::str
     if (status == 0) status = 1;
     return;
   }
-  const std::string text = design_to_ifs(design, name);
+  const std::string text = design_to_ifs(design, name, menu_row);
   std::fwrite(text.data(), 1, text.size(), output.file);
   if (!close_output(output)) report_failure(line, output, errno, status);
+}
+
+// What the program prints on standard output (the beep's BEL, its own
+// messages) goes where --output says, and nowhere without it: a user who
+// exports a design or makes a picture wants no beeps at the terminal.
+bool send_program_text(const ReplayOutput& text) {
+  if (is_standard_output(text.path)) return true;
+  const int target =
+      text.file != nullptr ? fileno(text.file) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (target < 0) return false;
+  std::fflush(stdout);
+  const bool sent = dup2(target, STDOUT_FILENO) >= 0;
+  if (text.file == nullptr) close(target);
+  return sent;
+}
+
+// --design's file, or the design a session starts from: it becomes the one
+// designer starts with.
+std::optional<int> open_design(const CommandLine& line, const ReplayRequest& request) {
+  if (!session_design_text.empty()) {
+    if (request.design_path != nullptr) {
+      return refuse_command_line(line, std::string(request.keys_file) +
+                                           " starts from a design of its own: no --design with it");
+    }
+    if (!request.program->has_design) return std::nullopt;
+    const std::string problem = start_with_session_design(session_design_text, request.keys_file);
+    if (problem.empty()) return std::nullopt;
+    std::fprintf(stderr, "%s: %s\n", line.name.c_str(), problem.c_str());
+    return command_line_status;
+  }
+  if (request.design_path == nullptr) return std::nullopt;
+  OpenedFile file;
+  const std::string problem = open_design_file(request.design_path, request.name, file);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", line.name.c_str(), problem.c_str());
+    return command_line_status;
+  }
+  for (const std::string& note : file.notes) {
+    std::fprintf(stderr, "%s: %s\n", line.name.c_str(), note.c_str());
+  }
+  start_with(file.opened);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -215,10 +267,12 @@ int main(int argc, char** argv) {
   std::vector<ScriptKey> keys;
   struct stat keys_file {};
   if (const auto status = load_keys(line, request, keys, keys_file)) return *status;
+  if (const auto status = open_design(line, request)) return *status;
   ReplayOutput trace{.option = "--trace", .path = request.trace_path};
   ReplayOutput png{.option = "--png", .path = request.png_path};
   ReplayOutput exported{.option = "--export-ifs", .path = request.export_path};
-  ReplayOutput* const outputs[] = {&trace, &png, &exported};
+  ReplayOutput text{.option = "--output", .path = request.output_path};
+  ReplayOutput* const outputs[] = {&trace, &png, &exported, &text};
   // Asked to write where nothing can be written: nothing runs.
   for (const ReplayOutput* output : outputs) {
     if (is_standard_output(output->path) && standard_output_was_closed()) {
@@ -227,19 +281,23 @@ int main(int argc, char** argv) {
     }
   }
   if (const auto status = open_outputs(line, outputs, keys_file)) return *status;
-
-  // An output on standard output keeps it to itself; what the program
-  // prints goes to standard error instead.
-  if (is_standard_output(trace.path) || is_standard_output(png.path) ||
-      is_standard_output(exported.path)) {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (!send_program_text(text)) {
+    const std::string reason = std::strerror(errno);
+    for (ReplayOutput* output : outputs) abandon_output(*output);
+    return refuse_command_line(line, "cannot set the program's own text aside: " + reason);
   }
+
   int status = run_headless_program(request.program->run, std::move(keys), trace.file);
   if (!close_output(trace)) report_failure(line, trace, errno, status);
 
+  if (text.file != nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    const int reason = errno != 0 ? errno : EIO;
+    discard_output(text);  // the text cut short
+    report_failure(line, text, reason, status);
+  } else if (!close_output(text)) {
+    report_failure(line, text, errno, status);
+  }
   // The picture is written however the run ends.
-  std::fflush(stdout);
   if (png.file != nullptr && !write_scaled_screen_png_to(png.file, request.scale)) {
     const int reason = errno;
     discard_output(png);  // a picture cut short is no picture

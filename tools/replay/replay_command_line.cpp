@@ -28,6 +28,8 @@ enum ReplayOption {
   scale_option,
   export_option,
   name_option,
+  output_option,
+  design_option,
 };
 
 constexpr ProgramOption options[] = {
@@ -37,9 +39,12 @@ constexpr ProgramOption options[] = {
     {"png", "FILE", "write the final screen as a PNG ('-': standard output)"},
     {"scale", "N", "make each pixel of the PNG N x N pixels, N from 1 to 16"},
     {"export-ifs", "FILE", "write designer's design as an IFS file ('-': standard output)"},
-    {"name", "NAME", "the design's name in that file (else taken from the file's name)"},
+    {"name", "NAME",
+     "the design of --design's file to open, and its name in the --export-ifs file"},
+    {"output", "FILE", "write what the program itself prints to FILE ('-': standard output)"},
+    {"design", "FILE", "start designer with a design of an IFS file, or an installed one's name"},
 };
-static_assert(std::size(options) == name_option + 1);
+static_assert(std::size(options) == design_option + 1);
 
 constexpr int largest_scale = 16;
 
@@ -64,6 +69,7 @@ constexpr OutputOption output_options[] = {
     {"--trace", &ReplayRequest::trace_path},
     {"--png", &ReplayRequest::png_path},
     {"--export-ifs", &ReplayRequest::export_path},
+    {"--output", &ReplayRequest::output_path},
 };
 
 // Standard output can take one output only.
@@ -87,8 +93,12 @@ std::optional<std::string> unfit_request(const ReplayRequest& request, bool scal
     return std::string("--export-ifs needs designer: ") + request.program->name +
            " has no design to export";
   }
-  if (request.name != nullptr && request.export_path == nullptr) {
-    return "--name needs --export-ifs";
+  if (request.design_path != nullptr && !request.program->has_design) {
+    return std::string("--design needs designer: ") + request.program->name +
+           " has no design to start from";
+  }
+  if (request.name != nullptr && request.export_path == nullptr && request.design_path == nullptr) {
+    return "--name needs --export-ifs or --design";
   }
   if (scale_given && request.png_path == nullptr) return "--scale needs --png";
   return std::nullopt;
@@ -106,8 +116,9 @@ const ReplayProgram* find_program(const char* name) {
 const ProgramTexts replay_texts{
     .name = "replay",
     .arguments =
-        "PROGRAM [--keys TEXT | --keys-file FILE] [--trace FILE] [--png FILE [--scale N]] "
-        "[--export-ifs FILE [--name NAME]]",
+        "PROGRAM [--design FILE] [--keys TEXT | --keys-file FILE] [--trace FILE] "
+        "[--png FILE [--scale N]] [--export-ifs FILE] [--name NAME] [--output FILE] | --help | "
+        "--version",
     .usage_notes = program_list,
     .purpose = "Runs designer or triangle, unchanged, on a screen in memory; no display needed.",
     .details =
@@ -119,10 +130,14 @@ const ProgramTexts replay_texts{
         "  <after N> makes the next key come while the program works, at its N-th\n"
         "  look at the keyboard. The run ends when the program waits for a key and\n"
         "  the script is used up, or when the program ends.\n"
-        "With '-' for --trace, --png or --export-ifs, what the program itself\n"
-        "writes to standard output goes to standard error.\n"
+        "What the program itself writes to standard output (the beep's BEL,\n"
+        "  designer's \"Seeyalater!\") is dropped, unless --output keeps it.\n"
+        "'-' names standard output, for one of the outputs at most.\n"
         "--export-ifs writes designer's design as it is at the end of the run, named\n"
-        "  NAME or after the file (the keys file with '-', else \"design\").\n",
+        "  NAME or after the file (the keys file with '-', else \"design\").\n"
+        "--design starts designer with a design of an IFS file in place of its tree:\n"
+        "  one it exported comes back as it was, any other is fitted to the editing\n"
+        "  area; FILE may be an installed design's name alone, such as fern.\n",
     .manual = "arboria-replay",
     .options = options,
     .takes_operands = true,
@@ -169,6 +184,12 @@ std::optional<int> read_replay_command_line(CommandLine& line, ReplayRequest& re
         break;
       case export_option:
         request.export_path = argument.value;
+        break;
+      case output_option:
+        request.output_path = argument.value;
+        break;
+      case design_option:
+        request.design_path = argument.value;
         break;
       case name_option:
         if (argument.value[0] == '\0') return refuse_command_line(line, "--name is empty");

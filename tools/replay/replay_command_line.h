@@ -20,13 +20,15 @@ struct ReplayRequest {
   const char* png_path = nullptr;     // --png FILE, "-" for standard output
   const char* export_path = nullptr;  // --export-ifs FILE, "-" for standard output
   const char* name = nullptr;         // --name NAME
+  const char* output_path = nullptr;  // --output FILE: the program's own text, "-" standard output
+  const char* design_path = nullptr;  // --design FILE
   int scale = 1;                      // --scale N: the PNG's pixels are N x N
 };
 
 // The texts of --help and of the usage.
 extern const ProgramTexts replay_texts;
 
-// "-" for --trace, --png or --export-ifs names standard output.
+// "-" for --trace, --png, --export-ifs or --output names standard output.
 inline bool is_standard_output(const char* path) {
   return path != nullptr && std::strcmp(path, "-") == 0;
 }

@@ -16,10 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST_F(XTest, DesignerWithClosedOutputsBeepsSavesAndEndsWhenClosed) {
+TEST_F(XTest, ClosedOutputsBeepSaveAndEndOnClose) {
   const Expected drawn = run_to_wait(designer_main, "d");
   Child designer = start({DESIGNER_PATH}, {}, ChildOutput::closed);
-  const std::optional<std::string> window = server.find_window("Arboria designer");
+  const std::optional<std::string> window = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(window) << "designer's window did not show";
 
   // The whole drawing shows once Draw is over and the beep is written.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "designer/designer.h"
+#include "session_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/reset_designer.h"
 #include "window_picture.h"
@@ -18,31 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The keys of a session file as one script, without its comment lines.
-std::string script_of(const std::string& session) {
-  std::istringstream lines(session);
-  std::string script;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') script += line;
-  }
-  return script;
-}
-
-// The script without its <after N>: the keys alone, in order.
-std::string keys_alone(std::string script) {
-  for (size_t at = script.find("<after "); at != std::string::npos; at = script.find("<after ")) {
-    script.erase(at, script.find('>', at) - at + 1);
-  }
-  return script;
-}
 
 size_t key_lines(const std::string& session) {
   std::istringstream lines(session);
@@ -77,10 +53,10 @@ class SessionWindowTest : public XTest {
 
 }  // namespace
 
-TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
+TEST_F(SessionWindowTest, RecordedKeysReplayAndResume) {
   const std::string session = folder + "/tree.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> window = server.find_window("Arboria designer");
+  const std::optional<std::string> window = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(window) << "designer's window did not show. " << stderr_text();
 
   // Sixteen more parts make a Draw long enough to cut short.
@@ -128,7 +104,7 @@ TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
   // Started again on the file, the designer types it unseen and shows the
   // same screen; the file is as it was.
   Child resumed = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> again = server.find_window("Arboria designer");
+  const std::optional<std::string> again = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(again) << stderr_text();
   EXPECT_EQ(wait_for_picture(server, *again, expected, &shot), "");
   EXPECT_EQ(file_text(session), recorded);
@@ -139,7 +115,7 @@ TEST_F(SessionWindowTest, RecordedKeysReplayToTheWindowsScreenAndResumeThere) {
   const std::string quit = file_text(session);
   EXPECT_EQ(quit, recorded + "<Esc>\n<Esc>\n# quit\n");
   Child after_quit = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> third = server.find_window("Arboria designer");
+  const std::optional<std::string> third = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(third) << stderr_text();
   EXPECT_EQ(wait_for_picture(server, *third, expected_of(script + "<Esc>"), &shot), "");
   EXPECT_EQ(file_text(session), recorded + "<Esc>\n");

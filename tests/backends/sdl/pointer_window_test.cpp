@@ -1,16 +1,15 @@
 // The mouse in a real window: clicks on parts and on the menu panel, a
-// drag, wheel turns with and without modifiers and a click that ends a
-// picture, made with xdotool, land in the session file as the keys they
-// stand for, and the window shows what replay makes of that file.
+// drag (undone as one step), wheel turns with and without modifiers and a
+// click that ends a picture, made with xdotool, land in the session file as
+// the keys they stand for, and the window shows what replay makes of it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "designer/designer.h"
+#include "session_text.h"
 #include "tests/support/reset_designer.h"
 #include "window_picture.h"
 #include "x_fixture.h"
@@ -18,31 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The keys of a session file as one script, without its comment lines, and
-// the same without the <after N> that place keys inside a picture.
-std::string script_of(const std::string& session) {
-  std::istringstream lines(session);
-  std::string script;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') script += line;
-  }
-  return script;
-}
-
-std::string keys_alone(std::string script) {
-  for (size_t at = script.find("<after "); at != std::string::npos; at = script.find("<after ")) {
-    script.erase(at, script.find('>', at) - at + 1);
-  }
-  return script;
-}
 
 class PointerWindowTest : public XTest {
  protected:
@@ -90,7 +64,7 @@ const std::vector<std::string> rest = {"sleep", "0.1"};
 TEST_F(PointerWindowTest, ClicksDragsAndWheelTypeTheirKeysIntoTheSession) {
   const std::string session = folder + "/pointer.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
-  const std::optional<std::string> found = server.find_window("Arboria designer");
+  const std::optional<std::string> found = server.find_window_starting("Arboria designer");
   ASSERT_TRUE(found) << "designer's window did not show. " << stderr_text();
   window = *found;
 
@@ -107,6 +81,10 @@ TEST_F(PointerWindowTest, ClicksDragsAndWheelTypeTheirKeysIntoTheSession) {
                      {"mouseup", "1"},
                      rest}));
   std::string typed = "<Tab><Tab><Right><Right><Down>";
+  EXPECT_EQ(keys_alone(script_of(wait_for_keys(session, typed))), typed);
+  // One Ctrl+Z takes the whole drag back, and not the click before it.
+  ASSERT_TRUE(server.type_keys(window, {"ctrl+z"}));
+  typed = "<Tab><Tab>";
   EXPECT_EQ(keys_alone(script_of(wait_for_keys(session, typed))), typed);
 
   // The menu panel: Grow on the left button, Spin's second key on the right.

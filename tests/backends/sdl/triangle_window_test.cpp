@@ -26,7 +26,7 @@ class TriangleWindowTest : public XTest {
   }
 };
 
-TEST_F(TriangleWindowTest, ShowsBothPicturesAndEndsAfterTheSecondKey) {
+TEST_F(TriangleWindowTest, BothPicturesThenEndsOnKeyTwo) {
   const Expected drawn = run_to_wait(triangle_main, "");
   const Expected painted = run_to_wait(triangle_main, "x");
 

@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "designer/designer.h"
-#include "sessions/session_file.h"
+#include "designer/session_kind.h"
+#include "session_text.h"
 #include "tests/support/child_process.h"
 #include "window_picture.h"
 #include "x_fixture.h"
@@ -16,23 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The keys of a session file as one script, without its comment lines.
-std::string script_of(const std::string& session) {
-  std::istringstream lines(session);
-  std::string script;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') script += line;
-  }
-  return script;
-}
 
 Expected expected_of(const std::string& script) {
   reset_designer();
@@ -67,7 +51,7 @@ constexpr char title_start[] = "Arboria designer \u2014 ";
 
 }  // namespace
 
-TEST_F(UndoWindowTest, CtrlZTwiceShowsReplayOfTheKeysLeftInTheFile) {
+TEST_F(UndoWindowTest, CtrlZTwiceShowsReplayOfKeysLeft) {
   const std::string session = folder + "/tree.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
   const std::string first_title =
@@ -78,7 +62,7 @@ TEST_F(UndoWindowTest, CtrlZTwiceShowsReplayOfTheKeysLeftInTheFile) {
   // Steps, a picture and menu-cursor moves between them.
   ASSERT_TRUE(server.type_keys(
       *window, {"Tab", "asterisk", "d", "x", "space", "Insert", "grave", "Right", "space"}));
-  const std::string header = std::string(session_header) + "\n";
+  const std::string header = std::string(designer_sessions.header) + "\n";
   std::string typed = "<Tab>*dx<Space><Ins>`<Right><Space>";
   ASSERT_EQ(script_of(wait_for_script(session, typed)), typed);
   EXPECT_EQ(wait_for_title(*window,
@@ -134,7 +118,7 @@ TEST_F(UndoWindowTest, CtrlZTwiceShowsReplayOfTheKeysLeftInTheFile) {
   EXPECT_EQ(resumed.wait(5s), 0);
 }
 
-TEST_F(UndoWindowTest, UndoDuringAPictureAndTheTitleWhileItIsDrawn) {
+TEST_F(UndoWindowTest, UndoDuringPictureAndTitleDrawing) {
   const std::string session = folder + "/large.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
   const std::optional<std::string> window =

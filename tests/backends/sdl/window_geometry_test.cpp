@@ -46,7 +46,7 @@ constexpr ScaleMode automatic = ScaleMode::automatic;
 constexpr ScaleMode whole = ScaleMode::whole;
 constexpr ScaleMode sharp = ScaleMode::sharp;
 
-TEST(WindowGeometry, SmallScreensGetTheLargestSizeSharpBilinear) {
+TEST(WindowGeometry, SmallScreensGetSharpBilinear) {
   const PresentationCase cases[] = {
       // Full screen on the usual desktops.
       {640, 480, automatic, {0, 0, 640, 480}, 1, false},
@@ -92,7 +92,7 @@ TEST(WindowGeometry, SmallScreensGetTheLargestSizeSharpBilinear) {
 
 // Whatever the output, the picture keeps exactly its 4:3 shape, and a
 // smoothed one is scaled down from a larger whole multiple, never up.
-TEST(WindowGeometry, EveryPresentationKeepsTheShapeAndScalesDown) {
+TEST(WindowGeometry, EveryPresentationKeepsTheShape) {
   for (const ScaleMode mode : {automatic, whole, sharp}) {
     for (int width = 640; width <= 4000; width += 7) {
       for (int height = 480; height <= 3000; height += 11) {

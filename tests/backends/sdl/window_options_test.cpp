@@ -79,7 +79,8 @@ TEST(WindowOptions, EachOptionTakesEffectOnlyWhenGiven) {
 
 TEST(WindowOptions, AnythingElseIsRefusedWithTheUsage) {
   const std::string usage =
-      "usage: designer [--keys-by-position] [--scale whole|sharp] [--mute] | --help | --version\n";
+      "usage: designer [--keys-by-position] [--scale whole|sharp] [--mute]\n"
+      "       designer -h | --help | -V | --version\n";
   struct Case {
     std::vector<std::string> arguments;
     const char* message;

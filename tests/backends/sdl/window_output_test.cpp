@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(WindowOutput, AWriteToAPipeWithoutAReaderDoesNotEndTheProgram) {
+TEST(WindowOutput, PipeWithoutReaderDoesNotEndTheProgram) {
   int gone[2] = {-1, -1};
   ASSERT_EQ(pipe(gone), 0);
   close(gone[0]);

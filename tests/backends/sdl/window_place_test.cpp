@@ -122,7 +122,7 @@ TEST_F(PlaceTest, WindowMovedAndResizedComesBackSo) {
 
 // A new window is 640 x 480 in the middle of this 1024 x 768 screen; a
 // file that cannot serve leaves it so.
-TEST_F(PlaceTest, DamagedFileChangesNothingAndAPlaceMustFitTheDisplays) {
+TEST_F(PlaceTest, DamagedFileIgnoredPlaceMustFit) {
   const Geometry new_window{192, 144, 640, 480};
   const std::string damaged = "[window_probe]\nx=50\ny=oops\nwidth=800\n";
   write_ini(damaged);
@@ -136,15 +136,16 @@ TEST_F(PlaceTest, DamagedFileChangesNothingAndAPlaceMustFitTheDisplays) {
   EXPECT_EQ(contents(ini_path()),
             "[window_probe]\nx=192\ny=144\nwidth=640\nheight=480\nfullscreen=0\n");
 
-  // A place on no display, or a size larger than this one, is not taken.
+  // A place on no display, or a size larger than this one, gives way to a
+  // centred window that fits.
   struct Case {
     WindowState kept;
     Geometry expected;
   };
   const Case cases[] = {
       {{5000, 5000, 800, 600, false}, {112, 84, 800, 600}},  // centred
-      {{10, 20, 1025, 600, false}, {10, 20, 640, 480}},
-      {{10, 20, 800, 769, false}, {10, 20, 640, 480}},
+      {{10, 20, 1025, 600, false}, new_window},
+      {{10, 20, 800, 769, false}, new_window},
       {{10, 20, 1024, 768, false}, {10, 20, 1024, 768}},
   };
   for (const Case& c : cases) {
@@ -154,6 +155,33 @@ TEST_F(PlaceTest, DamagedFileChangesNothingAndAPlaceMustFitTheDisplays) {
     close_probe();
     EXPECT_EQ(stderr_text(), "");
   }
+}
+
+// Without a window manager, full screen and back: the window has its size
+// and place from before, and so has the next run.
+class BareScreenTest : public PlaceTest {
+ protected:
+  BareScreenTest() {
+    x_width = 1366;
+    x_height = 768;
+  }
+};
+
+TEST_F(BareScreenTest, FullScreenAndBackKeepsThePlaceFromBefore) {
+  const Geometry before{100, 90, 640, 480};
+  write_ini(format_window_states({{"window_probe", {100, 90, 640, 480, false}}}));
+  start_probe("frame");
+  ASSERT_EQ(wait_for_geometry(before), before);
+  ASSERT_TRUE(server.type_keys(window, {"alt+Return"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(server.type_keys(window, {"alt+Return"}));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(wait_for_geometry(before), before);
+  std::this_thread::sleep_for(300ms);  // whatever the server still reports has come
+  close_probe();
+  EXPECT_EQ(contents(ini_path()),
+            "[window_probe]\nx=100\ny=90\nwidth=640\nheight=480\nfullscreen=0\n");
+  EXPECT_EQ(stderr_text(), "");
 }
 
 // Full screen needs a window manager; evilwm is a small one.
@@ -176,7 +204,7 @@ class SmallScreenTest : public PlaceTest {
 // Alt+Enter on a 1366 x 768 screen: no whole multiple of 2 fits, so the
 // picture is 960 x 720, centred, its edges crisp. Closed in full screen, the
 // window comes back in it; --scale whole keeps 640 x 480.
-TEST_F(SmallScreenTest, FullScreenShowsTheLargest4To3PictureAndComesBack) {
+TEST_F(SmallScreenTest, FullScreenLargest4To3AndBack) {
   constexpr uint32_t white = 0xFFFFFF;
   const Geometry sharp{203, 24, 960, 720};
   start_probe("frame");

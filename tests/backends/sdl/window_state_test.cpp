@@ -116,6 +116,39 @@ TEST(WindowState, PlaceCountsWhereADisplayShowsTheTitleBar) {
   EXPECT_FALSE(window_on_displays({0, 0, 640, 480}, {}));
 }
 
+// A kept place on no display, or a size larger than the display, gives way
+// to a centred window that fits: the one a full screen without a window
+// manager once left behind among them.
+TEST(WindowState, OpensWhereKeptIfItFitsElseCentred) {
+  const DisplayBounds laptop_and_monitor[] = {{0, 0, 1366, 768}, {1366, 0, 1920, 1080}};
+  struct Case {
+    WindowState kept;
+    WindowState opens;
+  };
+  const Case cases[] = {
+      {{100, 90, 640, 480}, {100, 90, 640, 480}},
+      {{1000, 100, 640, 480}, {1000, 100, 640, 480}},  // partly off, its title bar on
+      {{2000, 50, 1280, 960}, {2000, 50, 1280, 960}},  // fits the monitor
+      {{5000, 5000, 800, 600}, {283, 84, 800, 600}},   // a display since taken away
+      {{-3000, 200, 640, 480, true}, {363, 144, 640, 480, true}},
+      {{0, 0, 1366, 768}, {0, 0, 1366, 768}},     // the laptop's whole size fits
+      {{0, 0, 1367, 768}, {363, 144, 640, 480}},  // larger: the new window's size
+      {{100, 100, 1280, 1000}, {363, 144, 640, 480}},
+      {{1500, 10, 1920, 1081}, {2006, 300, 640, 480}},  // centred on the monitor it is on
+      {{5000, 5000, 4000, 3000}, {363, 144, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(opening_place(c.kept, laptop_and_monitor, 640, 480), c.opens)
+        << c.kept.width << "x" << c.kept.height << " at " << c.kept.x << ", " << c.kept.y;
+  }
+  // A new window larger than the display is made to fit it.
+  const DisplayBounds tiny[] = {{0, 0, 600, 400}};
+  EXPECT_EQ(opening_place({0, 0, 800, 600}, tiny, 640, 480), (WindowState{0, 0, 600, 400}));
+  // With no display known there is nothing to judge by.
+  EXPECT_EQ(opening_place({5000, 5000, 800, 600}, {}, 640, 480),
+            (WindowState{5000, 5000, 800, 600}));
+}
+
 TEST(WindowState, PathFollowsTheConfigurationFolder) {
   struct Case {
     const char* config;  // nullptr: unset
@@ -188,7 +221,7 @@ TEST_F(WindowStateFile, SaveMakesTheFoldersAndReplacesTheFile) {
 // A FIFO (or a folder) where the window reads a file of its own is ignored
 // with a note, never waited for: the window opens, and saving the screen
 // goes on. Each read runs in a child that an alarm ends should it block.
-TEST_F(WindowStateFile, AFileThatIsNotRegularIsIgnoredWithoutWaiting) {
+TEST_F(WindowStateFile, NotRegularFileIgnoredWithoutWaiting) {
   const std::string config = folder + "/config";
   std::filesystem::create_directories(config + "/arboria");
   ASSERT_EQ(mkfifo((config + "/arboria/window.ini").c_str(), 0600), 0);

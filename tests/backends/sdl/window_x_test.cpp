@@ -81,7 +81,7 @@ TEST_F(ProbeTest, PlatformKeysStayWithTheWindow) {
 
 // With a pictures folder in user-dirs.dirs the save goes there, and for a
 // few seconds the title says where, as standard error does.
-TEST_F(ProbeTest, SaveGoesToThePicturesFolderAndTheTitleSaysWhere) {
+TEST_F(ProbeTest, SaveGoesToPicturesTitleSaysWhere) {
   std::filesystem::create_directories(folder + "/home/Bilder");
   std::ofstream(folder + "/config/user-dirs.dirs")
       << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
@@ -175,7 +175,7 @@ TEST_F(ProbeTest, BeepWithoutAudioDeviceFailsNothing) {
 TEST_F(ProbeTest, ClosingTheWindowWhileWaitingEndsTheProgram) {
   start_probe("keys");
   ASSERT_TRUE(server.close_window(window));
-  EXPECT_EQ(probe.wait(1s), 0);
+  EXPECT_EQ(probe.wait(5s), 0);  // ends at once; the limit is for a loaded machine
 }
 
 TEST_F(ProbeTest, ClosingTheWindowWhileDrawingEndsTheProgram) {
@@ -183,7 +183,7 @@ TEST_F(ProbeTest, ClosingTheWindowWhileDrawingEndsTheProgram) {
   std::this_thread::sleep_for(300ms);
   ASSERT_FALSE(probe.wait(0ms)) << "the drawing probe ended by itself";
   ASSERT_TRUE(server.close_window(window));
-  EXPECT_EQ(probe.wait(1s), 0);
+  EXPECT_EQ(probe.wait(5s), 0);  // ends at once; the limit is for a loaded machine
 }
 
 // No X server at all: the window cannot open, and after the program's own

@@ -247,12 +247,33 @@ std::optional<std::string> XServer::run(const std::vector<std::string>& argv,
   return tool.output();
 }
 
+// Each visible window's title compared here: xdotool's search by name reads
+// a title in its locale's characters only, and the designer's are UTF-8.
+std::optional<std::string> XServer::find_window_where(
+    const std::function<bool(const std::string&)>& fits, Milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const std::optional<std::string> ids =
+        run({"xdotool", "search", "--onlyvisible", "--classname", "."}, left_until(deadline));
+    std::istringstream lines(ids.value_or(""));
+    for (std::string id; std::getline(lines, id);) {
+      const std::optional<std::string> title = window_title(id);
+      if (title && fits(*title)) return id;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(Milliseconds(50));
+  }
+}
+
 std::optional<std::string> XServer::find_window(const std::string& name,
                                                 Milliseconds timeout) const {
-  const std::optional<std::string> found =
-      run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + name + "$"}, timeout);
-  if (!found || found->empty()) return std::nullopt;
-  return found->substr(0, found->find('\n'));
+  return find_window_where([&](const std::string& title) { return title == name; }, timeout);
+}
+
+std::optional<std::string> XServer::find_window_starting(const std::string& start,
+                                                         Milliseconds timeout) const {
+  return find_window_where([&](const std::string& title) { return title.starts_with(start); },
+                           timeout);
 }
 
 bool XServer::type_keys(const std::string& window, const std::vector<std::string>& keys) const {

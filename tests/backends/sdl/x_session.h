@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ class XServer {
   // The window of that name (an exact match), waiting for it to show.
   std::optional<std::string> find_window(const std::string& name,
                                          Milliseconds timeout = Milliseconds(10000)) const;
+  // The same for a name that starts so: a window whose title goes on to say
+  // a state.
+  std::optional<std::string> find_window_starting(const std::string& start,
+                                                  Milliseconds timeout = Milliseconds(10000)) const;
   // Gives the window the keyboard and types the keys (xdotool key names).
   bool type_keys(const std::string& window, const std::vector<std::string>& keys) const;
   // What a window manager does on the close button: WM_DELETE_WINDOW.
@@ -91,6 +96,9 @@ class XServer {
                                                        const char* name) const;
 
  private:
+  std::optional<std::string> find_window_where(const std::function<bool(const std::string&)>& fits,
+                                               Milliseconds timeout) const;
+
   pid_t server_pid_ = -1;
   std::string display_;
 };

@@ -26,7 +26,7 @@ class CanvasPictureTest : public testing::Test {
   std::unique_ptr<CanvasPicture> picture = std::make_unique<CanvasPicture>();
 };
 
-TEST_F(CanvasPictureTest, FirstUpdateConvertsEveryRowThroughThePalette) {
+TEST_F(CanvasPictureTest, FirstUpdateConvertsEveryRow) {
   screen->pixels[479][639] = 5;
   const ChangedRows rows = picture->update(*screen);
   EXPECT_EQ(rows.first, 0);
@@ -47,7 +47,7 @@ TEST_F(CanvasPictureTest, LaterUpdatesConvertTheChangedRowsOnly) {
   EXPECT_EQ(pixel(*picture, 600, 300), 0xFF8204FFu);
 }
 
-TEST_F(CanvasPictureTest, ANewPaletteOrForgettingConvertsEveryRow) {
+TEST_F(CanvasPictureTest, NewPaletteConvertsEveryRow) {
   picture->update(*screen);
   screen->palette[0] = {1, 2, 3};
   ChangedRows rows = picture->update(*screen);

@@ -10,6 +10,8 @@ const {
   openKeptSession, keptSession, canvasRgb,
 } = require('./page_driver.js');
 const { replayPicture, samePicture } = require('./pictures.js');
+const { readPng } = require('./png_pixels.js');
+const { execFileSync } = require('child_process');
 
 // Draw, a key back to the editing screen, Grow and Spin on part 1, the next
 // part, Paint: the same keys as replay's script.
@@ -123,9 +125,137 @@ async function escapeStopsDraw(run) {
   await page.close();
 }
 
+// replay's PNG of the designer started from a design file, after keys.
+function replayOfDesign(run, design, keys) {
+  const png = path.join(run.scratch, 'design.png');
+  execFileSync(run.replay, ['designer', '--design', design, '--keys', keys, '--png', png],
+               { stdio: ['ignore', 'ignore', 'ignore'] });
+  return readPng(fs.readFileSync(png));
+}
+
+const designsFolder = path.join(__dirname, '..', '..', '..', 'data', 'designs');
+
+async function openDesignFile(run, page, file) {
+  const chooser = await page.$('#design-file');
+  await Promise.all([page.waitForNavigation(), chooser.uploadFile(file)]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+}
+
+// Open design... with the fern: the canvas is replay's, a key on it too, and
+// the kept session holds the fern, so that replay of it alone gives the same;
+// an undo starts again from the fern.
+async function opensDesignFiles(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  const fern = path.join(designsFolder, 'fern.ifs');
+  await openDesignFile(run, page, fern);
+  samePicture(await canvasRgb(page), replayOfDesign(run, fern, ''), 'the opened fern');
+  await pressAndWait(page, key('Tab'));
+  await pressAndWait(page, key('KeyD', 'Shift'));
+  const drawn = replayOfDesign(run, fern, '<Tab>D');
+  samePicture(await canvasRgb(page), drawn, "the fern's Draw");
+  const kept = await keptSession(page);
+  if (!kept.startsWith(`${sessionHeader}\n# ifs: fern {\n`) || !kept.endsWith('\n<Tab>\nD\n')) {
+    throw new Error(`the kept session does not hold the fern and the keys:\n${kept}`);
+  }
+  const file = path.join(run.scratch, 'fern.keys');
+  fs.writeFileSync(file, kept);
+  samePicture(drawn.rgb, replayPicture(run, 'designer', file, { file: true }), 'replay of the kept session');
+  // A file the designer cannot hold is refused, saying why, and the design stays.
+  const big = path.join(run.scratch, 'big.ifs');
+  fs.writeFileSync(big, 'big {\n' + ' 0.5 0 0 0.5 0 0 1\n'.repeat(23) + '}\n');
+  await openDesignFile(run, page, big);
+  const status = await page.$eval('#status', (element) => element.textContent);
+  if (!/Cannot open big\.ifs: big\.ifs:1: the designer holds at most 19 parts; big\.ifs has 23 maps/.test(status)) {
+    throw new Error(`the page says "${status}" of a design with 23 maps`);
+  }
+  samePicture(await canvasRgb(page), drawn, 'after a refused design');
+  // Ctrl+Z runs the designer again from the fern: the Tab goes, with the Draw after it.
+  await pressAndWait(page, key('KeyZ', 'Control'));
+  samePicture(await canvasRgb(page), replayOfDesign(run, fern, ''), 'the fern after an undo');
+  const undone = await keptSession(page);
+  if (undone !== kept.slice(0, kept.length - '<Tab>\nD\n'.length)) {
+    throw new Error(`after an undo the kept session is\n${undone}`);
+  }
+  await page.close();
+}
+
+// The index's gallery: a thumbnail for each design, each opening the designer with it.
+async function galleryOpensDesigns(run) {
+  const page = await run.browser.newPage();
+  await page.goto(run.site + 'index.html');
+  const thumbnails = await page.$$eval('.gallery img', (images) => images.map((image) => [
+    image.getAttribute('src'), image.complete && image.naturalWidth === 160 && image.naturalHeight === 120]));
+  const designs = fs.readdirSync(designsFolder).filter((name) => name.endsWith('.ifs'));
+  if (thumbnails.length !== designs.length || thumbnails.some(([, loaded]) => !loaded)) {
+    throw new Error(`the gallery's thumbnails: ${JSON.stringify(thumbnails)}`);
+  }
+  await Promise.all([page.waitForNavigation(), page.click('.gallery a[href="designer.html?design=koch"]')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  samePicture(await canvasRgb(page), replayOfDesign(run, path.join(designsFolder, 'koch.ifs'), ''),
+              'the gallery\'s Koch curve');
+  if (!page.url().endsWith('/designer.html')) throw new Error(`the address is still ${page.url()}`);
+  await page.close();
+}
+
+const stateLine = (page) => page.evaluate(() => window.arboria.stateLine);
+
+async function expectState(page, expected, what) {
+  const line = await stateLine(page);
+  if (line !== `Arboria designer \u2014 ${expected}`) throw new Error(`${what}: the line says "${line}"`);
+}
+
+async function expectKept(page, keys, what) {
+  const kept = await keptSession(page);
+  const expected = [sessionHeader, ...keys, ''].join('\n');
+  if (kept !== expected) throw new Error(`${what}: the kept session is\n${kept}\nnot\n${expected}`);
+}
+
+// Ctrl+Z twice: the canvas shows what replay makes of the keys left, which
+// the kept session holds; Ctrl+Y and Ctrl+Shift+Z give them back. The line
+// under the canvas says what is selected all along, and a design left for a
+// new one stays in the list of kept designs.
+async function undoAndRedo(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  await expectState(page, 'whole design, 3 parts', 'at the start');
+  for (const k of [key('Tab'), key('Digit8', 'Shift'), key('KeyD', 'Shift'), key('KeyX'),
+                   key('Backquote'), key('ArrowRight')]) {
+    await pressAndWait(page, k);
+  }
+  await expectState(page, 'point mode, vertex 1 of 4', 'after the keys');
+  await pressAndWait(page, key('KeyZ', 'Control'));
+  await pressAndWait(page, key('KeyZ', 'Control'));
+  await expectKept(page, ['<Tab>', '*', 'D', 'x'], 'after two undos');
+  samePicture(await canvasRgb(page), replayPicture(run, 'designer', '<Tab>*Dx'), 'after two undos');
+  await expectState(page, 'part 1 of 3', 'after two undos');
+  await pressAndWait(page, key('KeyY', 'Control'));
+  await pressAndWait(page, key('KeyZ', 'Control', 'Shift'));
+  await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'after two redos');
+  samePicture(await canvasRgb(page), replayPicture(run, 'designer', '<Tab>*Dx`<Right>'),
+              'after two redos');
+  await pressAndWait(page, key('KeyY', 'Control'));  // nothing to redo: a beep
+  await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'after a redo too many');
+
+  page.on('dialog', (dialog) => dialog.accept());
+  await Promise.all([page.waitForNavigation(), page.click('#new-design')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  await expectState(page, 'whole design, 3 parts', 'a new design');
+  const listed = await page.$$eval('#kept-designs li', (items) => items.map((i) => i.textContent));
+  if (listed.length !== 1 || !/, 6 keys /.test(listed[0])) throw new Error(`kept designs: ${listed}`);
+  await Promise.all([page.waitForNavigation(), page.click('#kept-designs li button')]);
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  await expectKept(page, ['<Tab>', '*', 'D', 'x', '`', '<Right>'], 'going on with the kept design');
+  await page.close();
+}
+
 module.exports = [
   ['designer.html shows what replay shows for the same keys, and again after a reload', screensAreReplays],
   ["keys on designer.html give the desktop window's codes", keysAreTheDesktops],
   ['designer.html opens session files, and refuses a bad one', opensSessionFiles],
   ['ESC stops a long Draw on designer.html, as the kept session tells replay', escapeStopsDraw],
+  ['designer.html opens design files as replay --design does, and keeps them in the session',
+   opensDesignFiles],
+  ["the index's gallery opens each design in designer.html", galleryOpensDesigns],
+  ['Ctrl+Z and Ctrl+Y on designer.html leave what replay of the kept session shows', undoAndRedo],
 ];

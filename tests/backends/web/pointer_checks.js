@@ -1,5 +1,5 @@
-// designer.html under the mouse and the fingers: clicks, a drag, the wheel
-// and a click that ends a picture with the mouse, and a tap, a drag, a
+// designer.html under the mouse and the fingers: clicks, a drag (undone as
+// one step), the wheel and a click that ends a picture with the mouse, and a tap, a drag, a
 // pinch and a twist as touch events, land in the kept session as the keys
 // they stand for, and the canvas is what replay makes of that session; on
 // a phone the on-screen keys show below the canvas and nothing scrolls
@@ -70,7 +70,11 @@ async function mouseTypesKeys(run) {
   await page.mouse.down();
   await page.mouse.move(to.x, to.y, { steps: 6 });
   await page.mouse.up();
-  keys += '<Right><Right><Down>';
+  await waitForKeys(page, keys + '<Right><Right><Down>');
+  // One Ctrl+Z takes the whole drag back, and not the click before it.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
   await waitForKeys(page, keys);
   // The menu panel: Grow, and Spin's second key on the right button.
   await click(page, 560, 136);

@@ -1,6 +1,7 @@
-// What every chaos-game pass of render shares: the maps that can be chosen,
-// their cumulative 32-bit thresholds, random streams that depend only on the
-// seed and the stream's number, and a starting point on the attractor.
+// What every chaos-game pass shares, render's and the one that finds the box
+// around a design the designer opens: the maps that can be chosen, their
+// cumulative 32-bit thresholds, random streams that depend only on the seed
+// and the stream's number, and a starting point on the attractor.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "ifs/ifs_reader.h"
-#include "render/engine/random_stream.h"
+#include "ifs/random_stream.h"
 
 struct PlanePoint {
   double x = 0;
@@ -62,3 +63,18 @@ constexpr int warm_up_moves = 32;
 
 // Stream number k of a seed, the same whichever thread runs it.
 RandomStream random_stream(uint64_t seed, uint64_t k);
+
+struct Bounds {
+  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+};
+
+constexpr uint64_t bounds_points = 1000000;
+
+// The box of bounds_points points of the attractor, from its own random
+// stream of seed, and of its maps' fixed points, each seen through seen;
+// nothing when the points run off to infinity. furthest, when given, gets
+// the walk's points that reached furthest right, left, down and up, and the
+// fixed points, from which a search can go further.
+std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed,
+                                       const AffineMap& seen = {},
+                                       std::vector<PlanePoint>* furthest = nullptr);

@@ -1,6 +1,6 @@
 // Reading the design file: a folder or a file past the size limit (such as
 // /dev/zero) is refused rather than read without end.
-#include "render/design_file.h"
+#include "ifs/design_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace {
 

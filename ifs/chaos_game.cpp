@@ -1,12 +1,17 @@
-// The maps' thresholds, the starting point and the random streams.
-#include "render/chaos_game.h"
+// The maps' thresholds, the starting point, the random streams and the box
+// around an attractor.
+#include "ifs/chaos_game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr double two_to_32 = 4294967296.0;
+// No chunk of points ever has this stream number.
+constexpr uint64_t bounds_stream = UINT64_MAX;
 
 }  // namespace
 
@@ -74,4 +79,42 @@ RandomStream random_stream(uint64_t seed, uint64_t k) {
   RandomStream stream{mixer.next() ^ (k * 0xd1b54a32d192ed03u)};
   stream.next();  // lets nearby k part at once
   return stream;
+}
+
+std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed, const AffineMap& seen,
+                                       std::vector<PlanePoint>* furthest) {
+  RandomStream random = random_stream(seed, bounds_stream);
+  PlanePoint p = start_point(chaos);
+  for (int n = 0; n < warm_up_moves; ++n) {
+    p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
+  }
+  const PlanePoint first = seen.apply(p);
+  Bounds box{first.x, first.x, first.y, first.y};
+  const auto take = [&box](PlanePoint q) {
+    box.x_min = std::min(box.x_min, q.x);
+    box.x_max = std::max(box.x_max, q.x);
+    box.y_min = std::min(box.y_min, q.y);
+    box.y_max = std::max(box.y_max, q.y);
+  };
+  std::vector<PlanePoint> beam(4, p);
+  for (uint64_t n = 0; n < bounds_points; ++n) {
+    p = chaos.maps[choose_map(chaos, static_cast<uint32_t>(random.next() >> 32))].apply(p);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    const PlanePoint q = seen.apply(p);
+    if (q.x > box.x_max) beam[0] = p;
+    if (q.x < box.x_min) beam[1] = p;
+    if (q.y > box.y_max) beam[2] = p;
+    if (q.y < box.y_min) beam[3] = p;
+    take(q);
+  }
+  // Corners of an attractor are often the fixed points of its maps, which a
+  // random walk only nears (the fern's stem ends in one).
+  for (const AffineMap& map : chaos.maps) {
+    if (const auto fixed = attracting_fixed_point(map)) {
+      take(seen.apply(*fixed));
+      beam.push_back(*fixed);
+    }
+  }
+  if (furthest) *furthest = std::move(beam);
+  return box;
 }

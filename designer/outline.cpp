@@ -89,16 +89,30 @@ void draw_marker() {
   line_to(marker_lines[marker_bar_end].x, marker_lines[marker_bar_end].y);
 }
 
+// Part i's level-1 copy, through the same map as part_outline_map gives.
 void draw_part_outline(int i) {
-  const OutlineMap map = part_outline_map(design, i);
+  const PartMatrix& base = design.matrices[0];
+  const PartMatrix& part = design.matrices[i];
+  const double a0 = base.a, b0 = base.b, c0 = base.c, d0 = base.d;
+  const double ai = part.a, bi = part.b, ci = part.c, di = part.d;
+  const double mx = design.parts[i].move_x, my = design.parts[i].move_y;
+  const double A = static_cast<float>(ai * a0 + ci * b0);
+  const double B = static_cast<float>(bi * a0 + di * b0);
+  const double C = static_cast<float>(ai * c0 + ci * d0);
+  const double D = static_cast<float>(bi * c0 + di * d0);
+  const double E = static_cast<float>((mx * a0 + my * b0) + design.parts[0].move_x);
+  const double F = static_cast<float>((mx * c0 + my * d0) + design.parts[0].move_y);
+  const double aspect = design.aspect;
   for (int j = 0; j < design.point_count; ++j) {
-    const ScreenPoint p = outline_point(map, design.points[j]);
-    outline_x[i][j] = p.x;
-    outline_y[i][j] = p.y;
+    const double x = design.points[j].x, y = design.points[j].y;
+    const int16_t sx = trunc_to_int16(x * A + y * B + E);
+    const int16_t sy = trunc_to_int16((x * C + y * D + F) * aspect);
+    outline_x[i][j] = sx;
+    outline_y[i][j] = sy;
     if (j == 0)
-      move_to(p.x, p.y);
+      move_to(sx, sy);
     else
-      line_to(p.x, p.y);
+      line_to(sx, sy);
   }
   line_to(outline_x[i][0], outline_y[i][0]);
 }

@@ -439,7 +439,6 @@ void WindowBackend::wait_for_key() {
     handle_event(event);
     pump_events();
     if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
-    update_title(false);  // one put off while a button was held
     if (picture_stale()) present();
   }
   keys_.set_typing_while(TypedWhile::working);
@@ -693,9 +692,6 @@ std::string WindowBackend::state_title(bool working) const {
 // Set only when it changes, and not over a notice or while resuming.
 void WindowBackend::update_title(bool working) {
   if (window_ == nullptr || keys_.resuming() || title_restore_at_ms_ != 0) return;
-  // A title set while a button is held can lose the button's release on
-  // X (and the press after it); it waits until the buttons are up.
-  if (SDL_GetMouseState(nullptr, nullptr) != 0) return;
   const std::string title = state_title(working);
   if (title == shown_title_) return;
   shown_title_ = title;

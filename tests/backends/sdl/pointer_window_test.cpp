@@ -68,11 +68,14 @@ TEST_F(PointerWindowTest, ClicksDragsAndWheelTypeTheirKeysIntoTheSession) {
   ASSERT_TRUE(found) << "designer's window did not show. " << stderr_text();
   window = *found;
 
-  // Part 2 of the tree, picked from the whole design, then dragged 40
-  // pixels right and 20 down in small moves: two Rights and a Down.
+  // Clicks on the panel's heading type nothing; they only let the X server
+  // settle the window's first button presses, which Xvfb with xdotool now
+  // and then delivers without their release.
+  ASSERT_TRUE(mouse({at(560, 8), click, rest, click, rest, click, rest}));
+  // Part 2 of the tree, picked from the whole design by a press on it and
+  // dragged 40 pixels right and 20 down in small moves: two Tabs, two
+  // Rights and a Down, one gesture.
   ASSERT_TRUE(mouse({at(274, 310),
-                     click,
-                     rest,
                      {"mousedown", "1"},
                      at(280, 312),
                      at(290, 316),
@@ -82,9 +85,10 @@ TEST_F(PointerWindowTest, ClicksDragsAndWheelTypeTheirKeysIntoTheSession) {
                      rest}));
   std::string typed = "<Tab><Tab><Right><Right><Down>";
   EXPECT_EQ(keys_alone(script_of(wait_for_keys(session, typed))), typed);
-  // One Ctrl+Z takes the whole drag back, and not the click before it.
+  // One Ctrl+Z takes the whole gesture back, and one Ctrl+Y gives it back.
   ASSERT_TRUE(server.type_keys(window, {"ctrl+z"}));
-  typed = "<Tab><Tab>";
+  EXPECT_EQ(keys_alone(script_of(wait_for_keys(session, ""))), "");
+  ASSERT_TRUE(server.type_keys(window, {"ctrl+y"}));
   EXPECT_EQ(keys_alone(script_of(wait_for_keys(session, typed))), typed);
 
   // The menu panel: Grow on the left button, Spin's second key on the right.

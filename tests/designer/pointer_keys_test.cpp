@@ -149,7 +149,7 @@ TEST(DesignerPointer, MenuRowsTypeTheirKeys) {
   EXPECT_EQ(click_keys(design_after("`"), 520, 16 * 4 + 2), "<Tab>");
 }
 
-TEST(DesignerPointer, DragTypesAnArrowPerSixteenPixelsFromTheLastArrow) {
+TEST(DesignerPointer, DragTypesAnArrowPerSixteenPixels) {
   const Design d = design_after("<Tab>");
   const auto typed = gesture_keys(d, {
                                          at(PointerAction::press, 314, 194),
@@ -231,7 +231,7 @@ TEST(DesignerPointer, WheelReshapesBySteps) {
   }
 }
 
-TEST(DesignerPointer, PressDuringAPictureEndsItAndDoesNothingElse) {
+TEST(DesignerPointer, PressInAPictureEndsItOnly) {
   const Design d = design_after("");
   for (const auto& [x, y] : {std::pair{314, 194}, {520, 40}, {50, 50}, {700, 10}}) {
     const auto typed =
@@ -355,7 +355,7 @@ double area_of(const Design& d, int part) {
 
 // Its parts lie one over the other: at each part's centre a part is picked,
 // by the fewest Tabs, and it is no larger than the part there.
-TEST(DesignerPointer, LargestDesignPicksTheSmallestOutlineAtEachCentre) {
+TEST(DesignerPointer, LargestDesignPicksSmallestOutline) {
   const Design d = design_after(largest_design_keys());
   ASSERT_EQ(d.part_count, 19);
   for (int part = 1; part <= d.part_count; ++part) {

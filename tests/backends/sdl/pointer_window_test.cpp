@@ -61,7 +61,7 @@ const std::vector<std::string> rest = {"sleep", "0.1"};
 
 }  // namespace
 
-TEST_F(PointerWindowTest, ClicksDragsAndWheelTypeTheirKeysIntoTheSession) {
+TEST_F(PointerWindowTest, ClicksDragsAndWheelTypeTheirKeys) {
   const std::string session = folder + "/pointer.keys";
   Child designer = start({DESIGNER_PATH, "--session", session, "--mute"});
   const std::optional<std::string> found = server.find_window_starting("Arboria designer");

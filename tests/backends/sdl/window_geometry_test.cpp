@@ -123,7 +123,7 @@ TEST(WindowGeometry, NewWindowLeavesRoomOnTheDesktop) {
 // every size a window or a full screen can have and each scale mode, with
 // the window in units of one, two or one and a half output pixels (HiDPI);
 // the borders lie outside the screen.
-TEST(WindowGeometry, WindowPointsLeadToTheScreenPixelShownThere) {
+TEST(WindowGeometry, WindowPointsLeadToTheirScreenPixel) {
   const int outputs[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},
                             {1280, 960},  {1366, 768},  {1600, 900},  {1920, 1080},
                             {1920, 1200}, {2560, 1440}, {3840, 2160}, {700, 1000}};

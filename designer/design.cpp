@@ -47,11 +47,13 @@ DesignPoint part_map(int slot, double x, double y) {
           static_cast<float>(m.c * x + m.d * y + p.move_y)};
 }
 
-ScreenPoint design_to_screen(double x, double y) {
-  const PartMatrix& m = design.matrices[0];
-  const PartTransform& p = design.parts[0];
+ScreenPoint design_to_screen(double x, double y) { return design_to_screen(design, x, y); }
+
+ScreenPoint design_to_screen(const Design& d, double x, double y) {
+  const PartMatrix& m = d.matrices[0];
+  const PartTransform& p = d.parts[0];
   return {trunc_to_int16(m.a * x + m.b * y + p.move_x),
-          trunc_to_int16((m.c * x + m.d * y + p.move_y) * design.aspect)};
+          trunc_to_int16((m.c * x + m.d * y + p.move_y) * d.aspect)};
 }
 
 DesignPoint screen_delta_to_design(double dx, double dy) {

@@ -60,7 +60,9 @@ extern Design design;
 void update_part_matrix(int slot);
 // The design point a slot's map carries (x, y) to.
 DesignPoint part_map(int slot, double x, double y);
-// The screen pixel of a design point, through the base part and aspect.
+// The screen pixel of a design point, through the base part and aspect (of
+// the design of this run, or of d).
 ScreenPoint design_to_screen(double x, double y);
+ScreenPoint design_to_screen(const Design& d, double x, double y);
 // base_inverse applied to a screen displacement (before aspect).
 DesignPoint screen_delta_to_design(double dx, double dy);

@@ -10,6 +10,7 @@
 #include "designer/design_state.h"
 #include "designer/designer.h"
 #include "designer/options.h"
+#include "designer/pointer_keys.h"
 #include "designer/session_choice.h"
 #include "ifs/design_file_open.h"
 #include "ifs/installed_designs.h"
@@ -37,6 +38,10 @@ constexpr ProgramTexts designer_texts{
         "  Space, Backspace  move the menu cursor; Enter runs the row it is on\n"
         "  ESC  Quit\n"
         "ESC stops Draw and any key stops Paint; after a picture any key returns.\n"
+        "The mouse: a click on a menu row types its key (the right button the second\n"
+        "on Spin and Skew), a click on a part selects it, a drag moves what is\n"
+        "selected, the wheel grows or shrinks (Shift spins, Ctrl stretches, Alt\n"
+        "skews), a click ends a picture. Touch: tap, drag, pinch and twist.\n"
         "FILE.ifs starts from a design of an IFS file in place of the built-in tree\n"
         "  (--name chooses one of several): a design replay exported comes back as\n"
         "  it was, any other becomes parts that fill the editing area, upright.\n"
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
   }
   const bool own_design = !session.design_text.empty() || options.design_file != nullptr;
   install_window_backend(options.window, std::move(session), designer_watch);
+  set_pointer_hook(designer_pointer_event);
   for (;;) {
     if (own_design) start_with(file.opened);
     try {

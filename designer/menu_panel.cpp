@@ -13,12 +13,13 @@ constexpr uint32_t rgb(uint32_t red, uint32_t green, uint32_t blue) {
 }
 
 // A row of the menu: the action as the panel shows it, behind the cursor's
-// column and with its own indent, the key the panel shows, and the key code
-// Enter gives on the row.
+// column and with its own indent, the key the panel shows, the key code
+// Enter gives on the row, and on a row that shows two keys the second.
 struct MenuRow {
   const char* action = "";
   const char* key_shown = "";
   int8_t code = 0;
+  int8_t second_code = 0;
 };
 
 // Menu row r is panel row r + 2, under the heading.
@@ -32,8 +33,8 @@ constexpr MenuRow menu_rows[] = {
     {" Delete", "Del", extended_key_code(scan_delete)},
     {"  Grow", "*", '*'},
     {"  Shrink", "/", '/'},
-    {"  Spin", "+ -", '+'},
-    {"  Skew", "; '", ';'},
+    {"  Spin", "+ -", '+', '-'},
+    {"  Skew", "; '", ';', '\''},
     {"  Squish", "[", '['},
     {"  Stretch", "]", ']'},
     {" Quit", "ESC", escape_key},
@@ -88,9 +89,12 @@ constexpr PanelText make_panel_text() {
 
 constexpr PanelText panel_text = make_panel_text();
 
-constexpr std::array<int8_t, menu_row_count> make_menu_keys() {
+constexpr std::array<int8_t, menu_row_count> make_menu_keys(bool second) {
   std::array<int8_t, menu_row_count> keys{};
-  for (size_t r = 0; r < keys.size(); ++r) keys[r] = menu_rows[r].code;
+  for (size_t r = 0; r < keys.size(); ++r) {
+    keys[r] =
+        second && menu_rows[r].second_code != 0 ? menu_rows[r].second_code : menu_rows[r].code;
+  }
   return keys;
 }
 
@@ -105,7 +109,8 @@ const uint32_t startup_palette[16] = {
 std::array<uint32_t, 16> design_palette = std::to_array(startup_palette);
 
 const char* const menu_panel_text = panel_text.data();
-const std::array<int8_t, menu_row_count> menu_keys = make_menu_keys();
+const std::array<int8_t, menu_row_count> menu_keys = make_menu_keys(false);
+const std::array<int8_t, menu_row_count> menu_second_keys = make_menu_keys(true);
 
 void show_menu_panel() {
   set_text_window(1, static_cast<int16_t>(video_config.text_columns - (panel_columns - 1)),

@@ -10,48 +10,71 @@ int16_t outline_y[part_slots][max_points] = {};
 ScreenPoint marker_lines[4] = {};
 int16_t marker_color = 0;
 
-namespace {
-
-enum MarkerLine { stem_start, stem_end, bar_start, bar_end };
-
 // A cross upright on the screen, centred on the selected vertex; its arms
-// follow the base part's size_y only.
-void compute_point_marker() {
-  const DesignPoint& vertex = design.points[design.current_point];
-  const PartMatrix& m = design.matrices[0];
-  const PartTransform& base = design.parts[0];
-  const double aspect = design.aspect;
-  const int32_t h = trunc_to_int16(design.marker_size * (base.size_y / 2.0));
-  const int32_t sx = trunc_to_int16(m.a * double{vertex.x} + m.b * double{vertex.y} + base.move_x);
-  const int32_t sy = trunc_to_int16(m.c * double{vertex.x} + m.d * double{vertex.y} + base.move_y);
-  const int16_t centre_y = trunc_to_int16(sy * aspect);
-  marker_lines[stem_start] = {static_cast<int16_t>(sx), trunc_to_int16((sy - h) * aspect)};
-  marker_lines[stem_end] = {static_cast<int16_t>(sx), trunc_to_int16((sy + h) * aspect)};
-  marker_lines[bar_start] = {trunc_to_int16(sx - h), centre_y};
-  marker_lines[bar_end] = {trunc_to_int16(sx + h), centre_y};
-}
-
-// An inverted T along the selected part's axes (the identity for the whole
-// design), placed at the part's move cut to whole numbers.
-void compute_part_marker() {
-  const int16_t k = design.current_part;
+// follow the base part's size_y only. In part mode an inverted T along the
+// selected part's axes (the identity for the whole design), placed at the
+// part's move cut to whole numbers.
+void marker_points(const Design& d, ScreenPoint lines[4]) {
+  const PartMatrix& base_matrix = d.matrices[0];
+  const PartTransform& base = d.parts[0];
+  if (d.point_mode != 0) {
+    const DesignPoint& vertex = d.points[d.current_point];
+    const double aspect = d.aspect;
+    const int32_t h = trunc_to_int16(d.marker_size * (base.size_y / 2.0));
+    const int32_t sx = trunc_to_int16(base_matrix.a * double{vertex.x} +
+                                      base_matrix.b * double{vertex.y} + base.move_x);
+    const int32_t sy = trunc_to_int16(base_matrix.c * double{vertex.x} +
+                                      base_matrix.d * double{vertex.y} + base.move_y);
+    const int16_t centre_y = trunc_to_int16(sy * aspect);
+    lines[marker_stem_start] = {static_cast<int16_t>(sx), trunc_to_int16((sy - h) * aspect)};
+    lines[marker_stem_end] = {static_cast<int16_t>(sx), trunc_to_int16((sy + h) * aspect)};
+    lines[marker_bar_start] = {trunc_to_int16(sx - h), centre_y};
+    lines[marker_bar_end] = {trunc_to_int16(sx + h), centre_y};
+    return;
+  }
+  const int16_t k = d.current_part;
   double cx = 0, cy = 0;
   PartMatrix m{1, 0, 0, 1};
   if (k != 0) {
-    cx = trunc_to_int16(design.parts[k].move_x);
-    cy = trunc_to_int16(design.parts[k].move_y);
-    m = design.matrices[k];
+    cx = trunc_to_int16(d.parts[k].move_x);
+    cy = trunc_to_int16(d.parts[k].move_y);
+    m = d.matrices[k];
   }
-  const double length = design.marker_size;
-  const double half = design.marker_size / 2;  // integer halving
-  const auto to_screen = [](double x, double y) {
-    return design_to_screen(static_cast<float>(x), static_cast<float>(y));
+  const double length = d.marker_size;
+  const double half = d.marker_size / 2;  // integer halving
+  const auto to_screen = [&d](double x, double y) {
+    return design_to_screen(d, static_cast<float>(x), static_cast<float>(y));
   };
-  marker_lines[stem_start] = to_screen(cx - m.b * length, cy - m.d * length);
-  marker_lines[stem_end] = to_screen(cx, cy);
-  marker_lines[bar_start] = to_screen(cx - m.a * half, cy - m.c * half);
-  marker_lines[bar_end] = to_screen(cx + m.a * half, cy + m.c * half);
+  lines[marker_stem_start] = to_screen(cx - m.b * length, cy - m.d * length);
+  lines[marker_stem_end] = to_screen(cx, cy);
+  lines[marker_bar_start] = to_screen(cx - m.a * half, cy - m.c * half);
+  lines[marker_bar_end] = to_screen(cx + m.a * half, cy + m.c * half);
 }
+
+// Draw's level-1 copy of part i: the base map composed with part i's, each
+// coefficient rounded to single precision.
+OutlineMap part_outline_map(const Design& d, int i) {
+  const PartMatrix& base = d.matrices[0];
+  const PartMatrix& part = d.matrices[i];
+  const double a0 = base.a, b0 = base.b, c0 = base.c, d0 = base.d;
+  const double ai = part.a, bi = part.b, ci = part.c, di = part.d;
+  const double mx = d.parts[i].move_x, my = d.parts[i].move_y;
+  return {static_cast<float>(ai * a0 + ci * b0),
+          static_cast<float>(bi * a0 + di * b0),
+          static_cast<float>(ai * c0 + ci * d0),
+          static_cast<float>(bi * c0 + di * d0),
+          static_cast<float>((mx * a0 + my * b0) + d.parts[0].move_x),
+          static_cast<float>((mx * c0 + my * d0) + d.parts[0].move_y),
+          d.aspect};
+}
+
+ScreenPoint outline_point(const OutlineMap& map, const DesignPoint& point) {
+  const double x = point.x, y = point.y;
+  return {trunc_to_int16(x * map.A + y * map.B + map.E),
+          trunc_to_int16((x * map.C + y * map.D + map.F) * map.aspect)};
+}
+
+namespace {
 
 void draw_cached_row(int row) {
   move_to(outline_x[row][0], outline_y[row][0]);
@@ -60,13 +83,13 @@ void draw_cached_row(int row) {
 }
 
 void draw_marker() {
-  move_to(marker_lines[stem_start].x, marker_lines[stem_start].y);
-  line_to(marker_lines[stem_end].x, marker_lines[stem_end].y);
-  move_to(marker_lines[bar_start].x, marker_lines[bar_start].y);
-  line_to(marker_lines[bar_end].x, marker_lines[bar_end].y);
+  move_to(marker_lines[marker_stem_start].x, marker_lines[marker_stem_start].y);
+  line_to(marker_lines[marker_stem_end].x, marker_lines[marker_stem_end].y);
+  move_to(marker_lines[marker_bar_start].x, marker_lines[marker_bar_start].y);
+  line_to(marker_lines[marker_bar_end].x, marker_lines[marker_bar_end].y);
 }
 
-// Part i's level-1 copy: the base map composed with part i's.
+// Part i's level-1 copy, through the same map as part_outline_map gives.
 void draw_part_outline(int i) {
   const PartMatrix& base = design.matrices[0];
   const PartMatrix& part = design.matrices[i];
@@ -101,10 +124,7 @@ bool part_outline_shown(int i, int16_t show_all_parts) {
 }  // namespace
 
 void draw_outline(int16_t show_all_parts) {
-  if (design.point_mode != 0)
-    compute_point_marker();
-  else
-    compute_part_marker();
+  marker_points(design, marker_lines);
 
   set_color(design.colors[1][0]);
   for (int j = 0; j < design.point_count; ++j) {

@@ -27,6 +27,8 @@ extern const uint32_t startup_palette[16];
 extern std::array<uint32_t, 16> design_palette;
 // The key code Enter gives for each menu row.
 extern const std::array<int8_t, menu_row_count> menu_keys;
+// The second key a row shows ("+ -": the '-'), or its one key again.
+extern const std::array<int8_t, menu_row_count> menu_second_keys;
 // The key code of each command of the key loop's table, in its order.
 constexpr int command_count = 19;
 extern const std::array<int8_t, command_count> command_keys;

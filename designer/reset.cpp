@@ -6,6 +6,7 @@
 #include "designer/design_state.h"
 #include "designer/designer.h"
 #include "designer/outline.h"
+#include "designer/pointer_keys.h"
 #include "designer/program.h"
 
 void reset_designer() {
@@ -20,4 +21,5 @@ void reset_designer() {
   marker_color = 0;
   common::srand(1);  // the generator's state at program start
   forget_design_look();
+  forget_pointer_gesture();
 }

@@ -18,9 +18,9 @@ void EditHistory::look(bool changed) {
   if (read_ - 1 >= new_from_) redo_.clear();  // a new step: what was undone stays so
 }
 
-void EditHistory::key_read(const ScriptKey& key, bool changed, bool picture) {
+void EditHistory::key_read(const ScriptKey& key, bool changed, bool picture, bool joins) {
   look(changed);
-  if (read_ >= keys_.size()) keys_.push_back({key, false, false});
+  if (read_ >= keys_.size()) keys_.push_back({key, false, false, joins});
   keys_[read_].picture = picture;
   ++read_;
 }
@@ -43,6 +43,7 @@ bool EditHistory::undo() {
   while (last_step > 0 && !keys_[last_step - 1].step) --last_step;
   if (last_step == 0) return false;
   --last_step;
+  while (last_step > 0 && keys_[last_step].joins) --last_step;  // the gesture's first key
   redo_.emplace_back(keys_.begin() + static_cast<std::ptrdiff_t>(last_step), keys_.end());
   keys_.resize(last_step);
   read_ = 0;

@@ -16,8 +16,10 @@ class EditHistory {
   void load(std::vector<ScriptKey> keys);
   // The program read its next key, picture says whether it was inside a
   // picture then, and changed whether what it edits changed since the key
-  // before was read. A key beyond those listed is added.
-  void key_read(const ScriptKey& key, bool changed, bool picture);
+  // before was read. A key beyond those listed is added; joins says that it
+  // goes on the gesture of the key before (a drag's arrows), whose keys are
+  // then undone and redone as one step.
+  void key_read(const ScriptKey& key, bool changed, bool picture, bool joins = false);
   // What the program edits changed since the last key was read, or did not.
   void look(bool changed);
 
@@ -48,6 +50,7 @@ class EditHistory {
     ScriptKey key;
     bool step = false;     // it changed the design, the selection or the mode
     bool picture = false;  // the program was inside a picture when it read it
+    bool joins = false;    // typed by the gesture that typed the key before
   };
 
   std::vector<Key> keys_;

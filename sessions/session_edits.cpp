@@ -10,12 +10,17 @@ void SessionEdits::load(const std::vector<ScriptKey>& keys) { history_.load(keys
 void SessionEdits::key_read(const std::string& line) {
   if (!active()) return;
   ScriptKey key;
+  bool joins = false;
+  if (!line.empty() && !joins_.empty()) {
+    joins = joins_.front();
+    joins_.pop_front();
+  }
   if (!line.empty()) {
     std::vector<ScriptKey> keys;
     std::string error;
     if (parse_key_file(line, keys, error) && keys.size() == 1) key = keys.front();
   }
-  history_.key_read(key, watch_.changed(), watch_.picture());
+  history_.key_read(key, watch_.changed(), watch_.picture(), joins);
 }
 
 void SessionEdits::look() {
@@ -30,6 +35,7 @@ bool SessionEdits::try_edit(Edit edit, EditHistory* after) const {
 
 void SessionEdits::restart_with(EditHistory after, SessionKeys& keys) {
   history_ = std::move(after);
+  joins_.clear();
   keys.resume(history_.keys());
   keys.set_typing_while(TypedWhile::working);
   keyboard_reset();

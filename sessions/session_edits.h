@@ -4,6 +4,7 @@
 // again and type the keys that are left, as a resume does, so that what
 // shows is what replay of the session file shows.
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class SessionEdits {
   bool active() const { return watch_.changed != nullptr; }
   // A resumed session's keys, read first.
   void load(const std::vector<ScriptKey>& keys);
+  // The backend typed a key of the user's; joins: it goes on the gesture of
+  // the key typed before it, as one step (see EditHistory::key_read).
+  void typed(bool joins) {
+    if (active()) joins_.push_back(joins);
+  }
   // The program read the last code of a typed key; line is the line it is
   // recorded with, or "" for a key the session already holds.
   void key_read(const std::string& line);
@@ -40,18 +46,25 @@ class SessionEdits {
   // The session as it would be after edit; false when there is nothing to
   // undo or redo. Nothing changes until take_over.
   bool try_edit(Edit edit, EditHistory* after) const;
-  void take_over(EditHistory history) { history_ = std::move(history); }
+  void take_over(EditHistory history) {
+    history_ = std::move(history);
+    joins_.clear();  // the keys typed before are gone with the run
+  }
   // Takes over the session after an edit and starts the program again on
   // its keys: keys types them from its start, as a resume does, the key
   // queue is emptied, and RestartProgram is thrown.
   [[noreturn]] void restart_with(EditHistory after, SessionKeys& keys);
   const EditHistory& history() const { return history_; }
   // The program starts again from its first key.
-  void restart() { history_.restart(); }
+  void restart() {
+    history_.restart();
+    joins_.clear();
+  }
   // The title's words while the program waits (working false) or works.
   std::string title_state(bool working) const;
 
  private:
   ProgramWatch watch_;
   EditHistory history_;
+  std::deque<bool> joins_;  // of the keys typed and not yet read, in order
 };

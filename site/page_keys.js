@@ -76,3 +76,10 @@ export function pageAccessKey(event) {
   control.click();
   return true;
 }
+
+// The key the on-screen strip's button types: its position (event.code's
+// name), the text it types, and Shift or Ctrl held with it.
+export function stripKey(code, text, shift, ctrl) {
+  const modifiers = (shift ? modifierBits.shift : 0) | (ctrl ? modifierBits.ctrl : 0);
+  return { scancode: scancodes[code], modifiers, text };
+}

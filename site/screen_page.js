@@ -2,7 +2,8 @@
 // screen on the canvas, the keys pressed on the page, the beep, the picture
 // download, the designer's session and the end of the run. The program's
 // own code runs in PROGRAM.js and asks for these through Module.page.
-import { browserKeepsKey, pageAccessKey, pageKey } from './page_keys.js';
+import { browserKeepsKey, pageAccessKey, pageKey, stripKey } from './page_keys.js';
+import { cursorStyle, startPointer } from './page_pointer.js';
 import {
   button, download, noWebAssembly, resume, setState, showEnd, startProblem, startProgram, timeStamp,
 } from './page_run.js';
@@ -102,9 +103,12 @@ function showScaled() {
 }
 
 // The screen's size in device pixels for a room of width x height, and how
-// it gets there: { scale, enlarge } (enlarge 0: whole multiples, crisp).
-function screenScale(width, height) {
+// it gets there: { scale, enlarge } (enlarge 0: whole multiples, crisp). A
+// room narrower than the screen (a phone) takes the whole size that fits,
+// so that the picture fills its width.
+function screenScale(width, height, narrow) {
   const fits = Math.min(width / screenWidth, height / screenHeight);
+  if (narrow) return { scale: fits, enlarge: Number.isInteger(fits) ? 0 : Math.max(Math.ceil(fits), 1) };
   const multiple = Math.floor(fits);
   if (multiple >= 2) return { scale: multiple, enlarge: 0 };
   const quarters = Math.floor(fits * 4);
@@ -118,8 +122,11 @@ function fitScreen() {
   const ratio = window.devicePixelRatio || 1;
   const room = stage.getBoundingClientRect();
   const width = full ? window.innerWidth : room.width;
-  const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48, 120);
-  const { scale, enlarge } = screenScale(width * ratio, height * ratio);
+  // The on-screen keys (touch screens, narrow windows) take their room below.
+  const strip = document.getElementById('key-strip');
+  const below = strip && !full ? strip.getBoundingClientRect().height : 0;
+  const height = full ? window.innerHeight : Math.max(window.innerHeight - room.top - 48 - below, 120);
+  const { scale, enlarge } = screenScale(width * ratio, height * ratio, width < screenWidth);
   const shown = enlarge === 0 ? canvas : scaled;
   for (const element of [canvas, scaled]) element.hidden = element !== shown;
   shown.style.width = (screenWidth * scale) / ratio + 'px';
@@ -155,6 +162,7 @@ function savePicture() {
 
 // --- Keys -------------------------------------------------------------------
 
+// Keys and pointer events ({ pointer: values }), in the order they came.
 const keys = [];
 let keyWaiter = null;  // the program's wake-up while it waits for a key
 
@@ -176,13 +184,31 @@ function onKeyDown(event) {
   if (readOnly) return;
   const key = pageKey(event);
   if (key === null) return;
-  startSound();
   if (!browserKeepsKey(event)) event.preventDefault();
-  keys.push(key);
+  takeInput(key);
+}
+
+// A move takes the place of the same finger's (or the mouse's) move that
+// still waits right before it: only where the pointer went counts.
+function onPointer(values, isMove) {
+  if (run.state === 'ended' || readOnly) return;
+  const last = keys.length > 0 ? keys[keys.length - 1].pointer : undefined;
+  if (isMove && last && last[0] === values[0] && last[6] === values[6]) {
+    keys[keys.length - 1] = { pointer: values };
+    return;
+  }
+  takeInput({ pointer: values }, isMove);
+}
+
+// A move wakes the program without saying it works: it mostly only looks
+// what is under the pointer.
+function takeInput(entry, isMove = false) {
+  if (!isMove) startSound();
+  keys.push(entry);
   if (keyWaiter === null) return;
   const wakeUp = keyWaiter;
   keyWaiter = null;
-  setState(run, 'working');
+  if (!isMove) setState(run, 'working');
   // Out of the event handler: the program runs until it waits again.
   setTimeout(() => {
     workStartMs = performance.now();
@@ -274,6 +300,16 @@ button('save-picture', savePicture);
 window.addEventListener('resize', fitScreen);
 document.addEventListener('fullscreenchange', fitScreen);
 document.addEventListener('keydown', onKeyDown);
+if (program === 'designer') startPointer([canvas, scaled], onPointer);
+// The on-screen keys, for touch screens and narrow windows, type as the
+// keyboard's do.
+for (const strip of document.querySelectorAll('#key-strip button')) {
+  strip.addEventListener('click', () => {
+    strip.blur();
+    const { code, text = '', shift, ctrl } = strip.dataset;
+    if (run.state !== 'ended' && !readOnly) takeInput(stripKey(code, text, shift !== undefined, ctrl !== undefined));
+  });
+}
 fitScreen();
 canvas.focus();
 
@@ -347,7 +383,12 @@ if (!noWebAssembly(statusLine, run)) startProgram(program, {
     closeScreen() {},
     show,
     waitForKey,
-    nextKey() { return keys.length > 0 ? keys.shift() : null; },
+    nextKey() { return keys.length > 0 && !keys[0].pointer ? keys.shift() : null; },
+    inputKind() { return keys.length === 0 ? 0 : keys[0].pointer ? 2 : 1; },
+    nextPointer() { return keys.shift().pointer; },
+    setCursor(cursor) {
+      for (const element of [canvas, scaled]) element.dataset.cursor = cursorStyle(cursor);
+    },
     beep,
     toggleFullscreen,
     savePicture,

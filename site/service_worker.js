@@ -7,8 +7,8 @@ const cacheName = 'arboria-site';
 const siteFiles = [
   './', 'index.html', 'designer.html', 'triangle.html', 'evolve.html', 'site.css', 'manifest.webmanifest',
   'designer.js', 'designer.wasm', 'triangle.js', 'triangle.wasm', 'evolve.js', 'evolve.wasm',
-  'page_designs.js', 'page_design_list.js', 'page_keys.js', 'page_link.js', 'page_offline.js', 'page_run.js',
-  'page_session.js', 'page_sound.js', 'screen_page.js', 'evolve_page.js',
+  'page_designs.js', 'page_design_list.js', 'page_keys.js', 'page_link.js', 'page_offline.js', 'page_pointer.js',
+  'page_run.js', 'page_session.js', 'page_sound.js', 'screen_page.js', 'evolve_page.js',
   'pictures/designer.png', 'pictures/triangle.png', 'pictures/evolve.png', 'pictures/icon.png',
   'pictures/icon-192.png', 'pictures/icon-512.png',
   'designs/cantor-dust.ifs', 'gallery/cantor-dust.png',

@@ -23,11 +23,13 @@
 #include "backends/sdl/window_icons.h"
 #include "backends/sdl/window_identity.h"
 #include "backends/sdl/window_output.h"
+#include "backends/sdl/window_pointer.h"
 #include "backends/sdl/window_snapshot.h"
 #include "backends/sdl/window_sound.h"
 #include "backends/sdl/window_state.h"
 #include "keys/key_map.h"
 #include "keys/key_pacer.h"
+#include "keys/pointer_input.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
@@ -139,7 +141,7 @@ class WindowBackend final : public Backend {
   bool open_window();
   void destroy();
   void finish_resuming();
-  void type_key(const ScriptKey& key);
+  void type_key(const ScriptKey& key, bool joins_gesture = false);
   void end_session();
   // Closing the window ends the program at once, whatever it is doing.
   [[noreturn]] void end_program();
@@ -153,6 +155,8 @@ class WindowBackend final : public Backend {
   void handle_event(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const SDL_TextInputEvent& text);
+  void handle_pointer(const SDL_Event& event);
+  bool pointer_waits();
   void toggle_fullscreen();
   void save_screen();
   void show_notice(const std::string& text);
@@ -196,6 +200,10 @@ class WindowBackend final : public Backend {
   SessionEdits edits_;
   Edit pending_edit_ = Edit::none;
   std::string shown_title_;
+  // The mouse and the fingers, through the program's pointer hook, over
+  // the picture where it was last shown.
+  WindowPointer pointer_;
+  PictureRect shown_;
 };
 
 // A run whose window cannot open takes no key, so its new session goes.
@@ -393,6 +401,7 @@ void WindowBackend::destroy() {
   renderer_ = nullptr;
   window_ = nullptr;
   title_restore_at_ms_ = 0;
+  pointer_.free_cursors();
   // SDL stays initialised: the program ends soon after, and quitting would
   // unload the display libraries with their memory still in use.
 }
@@ -418,6 +427,7 @@ void WindowBackend::wait_for_key() {
     return;
   }
   present();
+  pointer_.refresh_cursor(window_, renderer_, shown_);
   while (!keyboard_waiting()) {
     SDL_Event event;
     const int timeout_ms = wait_timeout_ms();
@@ -488,9 +498,20 @@ void WindowBackend::pump_events() {
   SDL_Event event;
   // After a Ctrl+Z or Ctrl+Y the rest wait in SDL's queue for the run that
   // the edit starts.
-  while (window_ != nullptr && pending_edit_ == Edit::none && SDL_PollEvent(&event) != 0) {
+  while (window_ != nullptr && pending_edit_ == Edit::none && !pointer_waits() &&
+         SDL_PollEvent(&event) != 0) {
     handle_event(event);
   }
+}
+
+// What the pointer types is found from the screen as the keys before it
+// leave it, so a pointer event waits in SDL's queue while typed keys do.
+bool WindowBackend::pointer_waits() {
+  if (!keyboard_waiting() || pointer_hook() == nullptr) return false;
+  SDL_PumpEvents();
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
+         WindowPointer::is_pointer_event(next.type);
 }
 
 // While a session is being typed, the window can still be closed; keys
@@ -525,6 +546,10 @@ void WindowBackend::handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
           redraw_wanted_ = true;
           break;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+          handle_pointer(event);
+          break;
         default:
           break;
       }
@@ -536,6 +561,7 @@ void WindowBackend::handle_event(const SDL_Event& event) {
       handle_text(event.text);
       break;
     default:
+      if (WindowPointer::is_pointer_event(event.type)) handle_pointer(event);
       break;
   }
 }
@@ -594,7 +620,18 @@ void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
   for (const ScriptKey& typed : key_of_text(text.text).keys) type_key(typed);
 }
 
-void WindowBackend::type_key(const ScriptKey& key) {
+// The keys the pointer's hook types, as the keyboard's are typed.
+void WindowBackend::handle_pointer(const SDL_Event& event) {
+  const PointerReply reply = pointer_.handle(event, window_, renderer_, shown_);
+  bool joins = reply.joins_gesture;
+  for (const ScriptKey& key : reply.keys) {
+    type_key(key, joins);
+    joins = true;
+  }
+}
+
+void WindowBackend::type_key(const ScriptKey& key, bool joins_gesture) {
+  edits_.typed(joins_gesture);
   if (key.extended) {
     keyboard_type_extended(key.scan_code);
   } else {
@@ -724,6 +761,7 @@ void WindowBackend::present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, source, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  shown_ = picture;
   redraw_wanted_ = false;
 }
 

@@ -41,3 +41,14 @@ Presentation presentation(int output_width, int output_height, ScaleMode mode) {
       centred(output_width, output_height, quarter_width * quarters, quarter_height * quarters);
   return {picture, quarters / 4 + 1, true};
 }
+
+ScreenSpot screen_spot(double window_x, double window_y, int window_width, int window_height,
+                       int output_width, int output_height, const PictureRect& shown) {
+  if (window_width <= 0 || window_height <= 0 || shown.width <= 0 || shown.height <= 0) {
+    return {-1, -1};
+  }
+  const double output_x = window_x * output_width / window_width;
+  const double output_y = window_y * output_height / window_height;
+  return {(output_x - shown.x) * screen_width / shown.width,
+          (output_y - shown.y) * screen_height / shown.height};
+}

@@ -40,3 +40,15 @@ struct Presentation {
 };
 
 Presentation presentation(int output_width, int output_height, ScaleMode mode);
+
+// The screen pixel a point of the window shows, in pixels of the 640 x 480
+// screen (a fraction within the pixel): the point in the window's own units,
+// which the window's size is given in and which on a HiDPI display are
+// larger than the output's pixels, through the picture as shown on the
+// output. Beside the picture (a border) the point lies outside the screen.
+struct ScreenSpot {
+  double x = 0;
+  double y = 0;
+};
+ScreenSpot screen_spot(double window_x, double window_y, int window_width, int window_height,
+                       int output_width, int output_height, const PictureRect& shown);

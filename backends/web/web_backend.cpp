@@ -6,6 +6,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "backends/web/web_page.h"
 #include "backends/web/web_session.h"
 #include "keys/key_pacer.h"
+#include "keys/pointer_input.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/memory_screen.h"
@@ -66,7 +69,9 @@ class WebBackend final : public Backend {
   void finish_resuming();
   void yield_if_due();
   void take_page_keys();
-  void type_key(const ScriptKey& key);
+  void take_page_key();
+  void take_page_pointer();
+  void type_key(const ScriptKey& key, bool joins_gesture = false);
   void show();
   void tell_state(bool working);
   void carry_out_edit();
@@ -186,14 +191,63 @@ void WebBackend::yield_if_due() {
   next_yield_ms_ = next_turn_time(start_ms, end_ms, interval_ms, yield_time_share);
 }
 
+// The page's keys and pointer events in the order they came; what the
+// pointer types is found from the screen as the keys before it leave it, so
+// a pointer event waits while typed keys do.
 void WebBackend::take_page_keys() {
+  // After a Ctrl+Z or Ctrl+Y the rest wait on the page for the run that the
+  // edit starts.
+  while (pending_edit_ == Edit::none) {
+    const int32_t kind = web_page_input_kind();
+    if (kind == page_input_key) {
+      take_page_key();
+    } else if (kind == page_input_pointer && !keyboard_waiting()) {
+      take_page_pointer();
+    } else {
+      return;
+    }
+  }
+}
+
+void WebBackend::take_page_pointer() {
+  double values[page_pointer_values] = {};
+  web_page_next_pointer(values);
+  const PointerHook hook = pointer_hook();
+  if (hook == nullptr) return;
+  for (const double value : values) {
+    if (!std::isfinite(value)) return;
+  }
+  const double action = values[page_pointer_action];
+  const double button = values[page_pointer_button];
+  if (!(action >= 0 && action <= static_cast<double>(PointerAction::touch_up)) ||
+      !(button >= 0 && button <= static_cast<double>(PointerButton::right))) {
+    return;
+  }
+  PointerEvent event;
+  event.action = static_cast<PointerAction>(static_cast<uint8_t>(action));
+  event.x = values[page_pointer_x];
+  event.y = values[page_pointer_y];
+  event.button = static_cast<PointerButton>(static_cast<uint8_t>(button));
+  const auto modifiers = static_cast<int32_t>(values[page_pointer_modifiers]);
+  event.shift = (modifiers & page_shift) != 0;
+  event.ctrl = (modifiers & page_ctrl) != 0;
+  event.alt = (modifiers & page_alt) != 0;
+  event.wheel = static_cast<int32_t>(std::clamp(values[page_pointer_wheel], -100.0, 100.0));
+  event.finger = static_cast<int64_t>(std::clamp(values[page_pointer_finger], -1e15, 1e15));
+  const PointerReply reply = hook(event);
+  web_page_set_cursor(static_cast<int32_t>(reply.cursor));
+  bool joins = reply.joins_gesture;
+  for (const ScriptKey& key : reply.keys) {
+    type_key(key, joins);
+    joins = true;
+  }
+}
+
+void WebBackend::take_page_key() {
   int32_t scancode = 0;
   int32_t modifiers = 0;
   char text[key_text_size] = {};
-  // After a Ctrl+Z or Ctrl+Y the rest wait on the page for the run that the
-  // edit starts.
-  while (pending_edit_ == Edit::none &&
-         web_page_next_key(&scancode, &modifiers, text, key_text_size) != 0) {
+  if (web_page_next_key(&scancode, &modifiers, text, key_text_size) != 0) {
     PageKey key;
     key.scancode = scancode;
     key.modifiers.shift = (modifiers & page_shift) != 0;
@@ -210,7 +264,7 @@ void WebBackend::take_page_keys() {
       const KeyAction edit = edit_action(letter, key.modifiers);
       if (edit != KeyAction::none) {
         pending_edit_ = edit == KeyAction::undo ? Edit::undo : Edit::redo;
-        continue;
+        return;
       }
     }
     const KeyPress result = translate_page_key(key);
@@ -235,7 +289,8 @@ void WebBackend::take_page_keys() {
   }
 }
 
-void WebBackend::type_key(const ScriptKey& key) {
+void WebBackend::type_key(const ScriptKey& key, bool joins_gesture) {
+  edits_.typed(joins_gesture);
   if (key.extended) {
     keyboard_type_extended(key.scan_code);
   } else {

@@ -11,6 +11,22 @@ constexpr int32_t page_alt = 4;
 constexpr int32_t page_caps_lock = 8;
 constexpr int32_t page_num_lock = 16;
 
+// What waits first among the page's input (web_page_input_kind).
+constexpr int32_t page_input_none = 0;
+constexpr int32_t page_input_key = 1;
+constexpr int32_t page_input_pointer = 2;
+// The values of a pointer event, in this order (web_page_next_pointer).
+enum PagePointerValue : int32_t {
+  page_pointer_action,  // a PointerAction
+  page_pointer_x,       // screen pixels, a fraction within the pixel
+  page_pointer_y,
+  page_pointer_button,     // a PointerButton
+  page_pointer_modifiers,  // the modifier bits of a key event
+  page_pointer_wheel,      // notches, away from the user positive
+  page_pointer_finger,     // the touch's identifier
+  page_pointer_values,
+};
+
 // The session texts the page keeps.
 constexpr int32_t page_session_kept = 0;    // the one a reload goes on with
 constexpr int32_t page_session_opened = 1;  // a file the visitor asked to open
@@ -32,6 +48,12 @@ void web_page_yield();
 // Takes the oldest key pressed: its position, modifier bits and the UTF-8
 // it types (zero-ended, in at most text_size bytes). 0 when none waits.
 int32_t web_page_next_key(int32_t* scancode, int32_t* modifiers, char* text, int32_t text_size);
+// Whether a key, a pointer event or nothing waits first.
+int32_t web_page_input_kind();
+// Takes the oldest pointer event into values (page_pointer_values of them).
+void web_page_next_pointer(double* values);
+// The canvas's cursor: a PointerCursor.
+void web_page_set_cursor(int32_t cursor);
 void web_page_beep();
 void web_page_toggle_fullscreen();
 // Downloads the screen as a PNG.

@@ -44,6 +44,12 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(key.text, text, textSize);
     return 1;
   },
+  web_page_input_kind: function() { return Module['page']['inputKind'](); },
+  web_page_next_pointer: function(values) {
+    var pointer = Module['page']['nextPointer']();
+    for (var i = 0; i < pointer.length; i++) HEAPF64[(values >> 3) + i] = pointer[i];
+  },
+  web_page_set_cursor: function(cursor) { Module['page']['setCursor'](cursor); },
   web_page_beep: function() { Module['page']['beep'](); },
   web_page_toggle_fullscreen: function() { Module['page']['toggleFullscreen'](); },
   web_page_save_picture: function() { Module['page']['savePicture'](); },

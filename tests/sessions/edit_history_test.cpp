@@ -11,21 +11,24 @@ namespace {
 ScriptKey key(char c) { return ScriptKey{.code = static_cast<uint8_t>(c)}; }
 
 // Keys given as letters: a capital changed what is edited (a step), a
-// small letter did not, and '!' marks the keys read inside a picture.
+// small letter did not, '!' marks the keys read inside a picture, and '~'
+// the keys that go on the gesture of the key before (a drag).
 struct Session {
   EditHistory history;
   bool picture = false;
+  bool joins = false;
   bool pending_change = false;
 
   void type(const std::string& keys) {
     for (const char c : keys) {
-      if (c == '!') {
-        picture = true;
+      if (c == '!' || c == '~') {
+        (c == '!' ? picture : joins) = true;
         continue;
       }
-      history.key_read(key(c), pending_change, picture);
+      history.key_read(key(c), pending_change, picture, joins);
       pending_change = c >= 'A' && c <= 'Z';
       picture = false;
+      joins = false;
     }
   }
   // The program waits: the last key's effect is seen.
@@ -76,6 +79,36 @@ TEST(EditHistory, UndoTakesBackTheLastStepWithTheKeysAfterIt) {
     }
     EXPECT_EQ(s.keys(), c.kept) << c.typed << " undone " << c.undos;
   }
+}
+
+// A gesture's keys go as one step, and come back as one; the keys keep
+// their gesture when the run is started again.
+TEST(EditHistory, AGestureIsUndoneAndRedoneWhole) {
+  const UndoCase cases[] = {
+      {"AB~C~D", 1, "A"},    {"AB~C~D", 2, ""},   {"AB~C~Dx", 1, "A"},    {"Ab~C~D", 1, "A"},
+      {"AB~CD~E", 1, "ABC"}, {"AB~CD~E", 2, "A"}, {"B~C~DB~C", 1, "BCD"},
+  };
+  for (const UndoCase& c : cases) {
+    Session s;
+    s.type(c.typed);
+    s.settle();
+    for (int i = 0; i < c.undos; ++i) {
+      s.history.undo();
+      s.retype();
+    }
+    EXPECT_EQ(s.keys(), c.kept) << c.typed << " undone " << c.undos;
+  }
+  Session s;
+  s.type("AB~C~D");
+  s.settle();
+  s.history.undo();
+  s.retype();
+  EXPECT_TRUE(s.history.redo(false));
+  s.retype();
+  EXPECT_EQ(s.keys(), "ABCD");
+  s.history.undo();  // still one step after coming back
+  s.retype();
+  EXPECT_EQ(s.keys(), "A");
 }
 
 TEST(EditHistory, NothingToUndoWithoutAStep) {

@@ -11,6 +11,7 @@
 #include "backends/web/web_backend.h"
 #include "designer/design.h"
 #include "designer/design_state.h"
+#include "designer/pointer_keys.h"
 #include "designer/program.h"
 #include "designer/session_kind.h"
 #include "ifs/design_file_open.h"
@@ -47,6 +48,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_design_ifs(const char* name) {
 int main() {
   install_web_backend(designer_sessions, start_with_page_design,
                       {design_changed_since_last_look, picture_on_screen, design_title_state});
+  set_pointer_hook(designer_pointer_event);
   // Undo and redo run the program again from its start, on the keys left,
   // and from the session's own design.
   for (;;) {

@@ -20,14 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The script without its <after N>: the keys alone, in order.
-std::string keys_alone(std::string script) {
-  for (size_t at = script.find("<after "); at != std::string::npos; at = script.find("<after ")) {
-    script.erase(at, script.find('>', at) - at + 1);
-  }
-  return script;
-}
-
 size_t key_lines(const std::string& session) {
   std::istringstream lines(session);
   size_t count = 0;

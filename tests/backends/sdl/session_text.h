@@ -23,6 +23,14 @@ inline std::string script_of(const std::string& session) {
   return script;
 }
 
+// The script without its <after N>: the keys alone, in order.
+inline std::string keys_alone(std::string script) {
+  for (size_t at = script.find("<after "); at != std::string::npos; at = script.find("<after ")) {
+    script.erase(at, script.find('>', at) - at + 1);
+  }
+  return script;
+}
+
 // The keys of a script as typed, without the <after N> of those that came
 // while the program worked (as on a slow, sanitized build).
 inline std::string typed_keys(const std::string& script) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,6 +117,66 @@ TEST(WindowGeometry, NewWindowLeavesRoomOnTheDesktop) {
   EXPECT_EQ(initial_window_scale(1300, 1000), 1);  // 1280 x 960 leaves no room for the frame
   EXPECT_EQ(initial_window_scale(3840, 2100), 4);
   EXPECT_EQ(initial_window_scale(600, 400), 1);  // never below 1
+}
+
+// Every screen pixel's block on the output leads back to that pixel, at
+// every size a window or a full screen can have and each scale mode, with
+// the window in units of one, two or one and a half output pixels (HiDPI);
+// the borders lie outside the screen.
+TEST(WindowGeometry, WindowPointsLeadToTheirScreenPixel) {
+  const int outputs[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},
+                            {1280, 960},  {1366, 768},  {1600, 900},  {1920, 1080},
+                            {1920, 1200}, {2560, 1440}, {3840, 2160}, {700, 1000}};
+  const double units[] = {1, 2, 1.5};
+  for (const auto& [output_width, output_height] : outputs) {
+    for (const ScaleMode mode : {automatic, whole, sharp}) {
+      const PictureRect shown = presentation(output_width, output_height, mode).picture;
+      for (const double unit : units) {
+        const int window_width = static_cast<int>(output_width / unit);
+        const int window_height = static_cast<int>(output_height / unit);
+        const double scale_x = double(output_width) / window_width;
+        const double scale_y = double(output_height) / window_height;
+        const std::string where = std::to_string(output_width) + "x" +
+                                  std::to_string(output_height) + " unit " + std::to_string(unit);
+        for (const auto& [sx, sy] :
+             {std::pair{0, 0}, {639, 479}, {320, 240}, {511, 17}, {7, 400}}) {
+          // The middle of the pixel's block, in window units.
+          const double output_x = shown.x + (sx + 0.5) * shown.width / 640.0;
+          const double output_y = shown.y + (sy + 0.5) * shown.height / 480.0;
+          const ScreenSpot spot = screen_spot(output_x / scale_x, output_y / scale_y, window_width,
+                                              window_height, output_width, output_height, shown);
+          EXPECT_EQ(static_cast<int>(std::floor(spot.x)), sx) << where;
+          EXPECT_EQ(static_cast<int>(std::floor(spot.y)), sy) << where;
+        }
+        const ScreenSpot corner =
+            screen_spot(0, 0, window_width, window_height, output_width, output_height, shown);
+        EXPECT_EQ(corner.x<0, shown.x> 0) << where;  // a border on the left
+        EXPECT_EQ(corner.y<0, shown.y> 0) << where;
+        const ScreenSpot far = screen_spot(window_width, window_height, window_width, window_height,
+                                           output_width, output_height, shown);
+        EXPECT_GE(far.x, 640 - 1e-9) << where;
+        EXPECT_GE(far.y, 480 - 1e-9) << where;
+      }
+    }
+  }
+}
+
+TEST(WindowGeometry, WindowPointsOfExactScales) {
+  // Double size with borders of 320 and 60 output pixels: a window point of
+  // (330, 70) is screen pixel (5, 5), and (319, 59) the border.
+  const PictureRect shown = presentation(1920, 1080, automatic).picture;
+  const ScreenSpot inside = screen_spot(330, 70, 1920, 1080, 1920, 1080, shown);
+  EXPECT_DOUBLE_EQ(inside.x, 5);
+  EXPECT_DOUBLE_EQ(inside.y, 5);
+  const ScreenSpot border = screen_spot(319, 59, 1920, 1080, 1920, 1080, shown);
+  EXPECT_LT(border.x, 0);
+  EXPECT_LT(border.y, 0);
+  // The same window on a HiDPI display: its units are two output pixels.
+  const ScreenSpot hidpi = screen_spot(165, 35, 960, 540, 1920, 1080, shown);
+  EXPECT_DOUBLE_EQ(hidpi.x, 5);
+  EXPECT_DOUBLE_EQ(hidpi.y, 5);
+  // Nothing shown yet: nowhere on the screen.
+  EXPECT_LT(screen_spot(10, 10, 0, 0, 640, 480, shown).x, 0);
 }
 
 }  // namespace

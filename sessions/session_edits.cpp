@@ -42,6 +42,26 @@ void SessionEdits::restart_with(EditHistory after, SessionKeys& keys) {
   throw RestartProgram{};
 }
 
+bool SessionEdits::asked_and_due() const { return asked() && !keyboard_waiting(); }
+
+bool SessionEdits::take_asked(EditHistory* after) {
+  const Edit edit = asked_;
+  asked_ = Edit::none;
+  look();
+  return try_edit(edit, after);
+}
+
+void type_user_key(const ScriptKey& key, bool joins_gesture, SessionEdits& edits,
+                   SessionKeys& keys) {
+  edits.typed(joins_gesture);
+  if (key.extended) {
+    keyboard_type_extended(key.scan_code);
+  } else {
+    keyboard_type(key.code);
+  }
+  keys.typed(key);
+}
+
 std::string SessionEdits::title_state(bool working) const {
   if (watch_.state == nullptr) return "";
   return watch_.state(working && watch_.picture != nullptr && watch_.picture());

@@ -62,9 +62,24 @@ class SessionEdits {
   }
   // The title's words while the program waits (working false) or works.
   std::string title_state(bool working) const;
+  // Ctrl+Z or Ctrl+Y: it waits until every key typed before it is read.
+  void ask(Edit edit) { asked_ = edit; }
+  bool asked() const { return asked_ != Edit::none; }
+  // An edit was asked for and no key typed before it is left unread.
+  bool asked_and_due() const;
+  // Takes the edit asked for, once the last key's effect is seen: the
+  // session it would leave, in after; false when there is nothing to undo
+  // or redo.
+  bool take_asked(EditHistory* after);
 
  private:
   ProgramWatch watch_;
+  Edit asked_ = Edit::none;
   EditHistory history_;
   std::deque<bool> joins_;  // of the keys typed and not yet read, in order
 };
+
+// A key of the user's, typed into the program and kept in the session: on
+// the gesture of the key before it when joins_gesture.
+void type_user_key(const ScriptKey& key, bool joins_gesture, SessionEdits& edits,
+                   SessionKeys& keys);

@@ -141,7 +141,6 @@ class WindowBackend final : public Backend {
   bool open_window();
   void destroy();
   void finish_resuming();
-  void type_key(const ScriptKey& key, bool joins_gesture = false);
   void end_session();
   // Closing the window ends the program at once, whatever it is doing.
   [[noreturn]] void end_program();
@@ -198,7 +197,6 @@ class WindowBackend final : public Backend {
   // Undo and redo: the steps so far, and an edit asked for that waits until
   // the keys typed before it are read.
   SessionEdits edits_;
-  Edit pending_edit_ = Edit::none;
   std::string shown_title_;
   // The mouse and the fingers, through the program's pointer hook, over
   // the picture where it was last shown.
@@ -421,7 +419,7 @@ void WindowBackend::wait_for_key() {
   update_title(false);
   keys_.set_typing_while(TypedWhile::waiting);
   pump_events();
-  if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+  if (edits_.asked_and_due()) carry_out_edit();
   if (keyboard_waiting()) {
     keys_.set_typing_while(TypedWhile::working);
     return;
@@ -438,7 +436,7 @@ void WindowBackend::wait_for_key() {
     if (got == 0) continue;
     handle_event(event);
     pump_events();
-    if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+    if (edits_.asked_and_due()) carry_out_edit();
     if (picture_stale()) present();
   }
   keys_.set_typing_while(TypedWhile::working);
@@ -484,7 +482,7 @@ void WindowBackend::service_if_due() {
     return;
   }
   pump_events();
-  if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+  if (edits_.asked_and_due()) carry_out_edit();
   sound_release_if_done();
   restore_title_if_due();
   update_title(true);
@@ -498,8 +496,7 @@ void WindowBackend::pump_events() {
   SDL_Event event;
   // After a Ctrl+Z or Ctrl+Y the rest wait in SDL's queue for the run that
   // the edit starts.
-  while (window_ != nullptr && pending_edit_ == Edit::none && !pointer_waits() &&
-         SDL_PollEvent(&event) != 0) {
+  while (window_ != nullptr && !edits_.asked() && !pointer_waits() && SDL_PollEvent(&event) != 0) {
     handle_event(event);
   }
 }
@@ -582,7 +579,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
     const KeyAction edit = edit_action(letter, modifiers);
     if (edit != KeyAction::none) {
       text_follows_ = false;
-      pending_edit_ = edit == KeyAction::undo ? Edit::undo : Edit::redo;
+      edits_.ask(edit == KeyAction::undo ? Edit::undo : Edit::redo);
       return;
     }
   }
@@ -600,7 +597,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
       break;
     case KeyAction::code:
     case KeyAction::extended:
-      for (const ScriptKey& typed : press.keys) type_key(typed);
+      for (const ScriptKey& typed : press.keys) type_user_key(typed, false, edits_, keys_);
       break;
     // A held platform key acts once.
     case KeyAction::toggle_fullscreen:
@@ -617,7 +614,8 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& key) {
 
 void WindowBackend::handle_text(const SDL_TextInputEvent& text) {
   if (!text_follows_) return;
-  for (const ScriptKey& typed : key_of_text(text.text).keys) type_key(typed);
+  for (const ScriptKey& typed : key_of_text(text.text).keys)
+    type_user_key(typed, false, edits_, keys_);
 }
 
 // The keys the pointer's hook types, as the keyboard's are typed.
@@ -625,19 +623,9 @@ void WindowBackend::handle_pointer(const SDL_Event& event) {
   const PointerReply reply = pointer_.handle(event, window_, renderer_, shown_);
   bool joins = reply.joins_gesture;
   for (const ScriptKey& key : reply.keys) {
-    type_key(key, joins);
+    type_user_key(key, joins, edits_, keys_);
     joins = true;
   }
-}
-
-void WindowBackend::type_key(const ScriptKey& key, bool joins_gesture) {
-  edits_.typed(joins_gesture);
-  if (key.extended) {
-    keyboard_type_extended(key.scan_code);
-  } else {
-    keyboard_type(key.code);
-  }
-  keys_.typed(key);
 }
 
 // Out of full screen the window takes back its place from before: without
@@ -703,11 +691,8 @@ void WindowBackend::update_title(bool working) {
 // unseen. Nothing to undo or redo, or a file that cannot be rewritten,
 // beeps as the program's refusals do.
 void WindowBackend::carry_out_edit() {
-  const Edit edit = pending_edit_;
-  pending_edit_ = Edit::none;
-  edits_.look();
   EditHistory after;
-  if (!edits_.try_edit(edit, &after)) {
+  if (!edits_.take_asked(&after)) {
     ::beep();
     return;
   }

@@ -71,7 +71,6 @@ class WebBackend final : public Backend {
   void take_page_keys();
   void take_page_key();
   void take_page_pointer();
-  void type_key(const ScriptKey& key, bool joins_gesture = false);
   void show();
   void tell_state(bool working);
   void carry_out_edit();
@@ -94,7 +93,6 @@ class WebBackend final : public Backend {
   // Undo and redo: the steps so far, and an edit asked for that waits until
   // the keys pressed before it are read.
   SessionEdits edits_;
-  Edit pending_edit_ = Edit::none;
   std::string told_state_;
   bool told_step_ = false;
 };
@@ -147,12 +145,12 @@ void WebBackend::wait_for_key() {
   tell_state(false);
   keys_.set_typing_while(TypedWhile::waiting);
   take_page_keys();
-  if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+  if (edits_.asked_and_due()) carry_out_edit();
   while (!keyboard_waiting()) {
     show();
     web_page_wait_for_key();
     take_page_keys();
-    if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+    if (edits_.asked_and_due()) carry_out_edit();
   }
   keys_.set_typing_while(TypedWhile::working);
   next_yield_ms_ = emscripten_get_now() + yield_interval_ms;
@@ -183,7 +181,7 @@ void WebBackend::yield_if_due() {
   web_page_yield();
   if (!keys_.resuming()) {
     take_page_keys();
-    if (pending_edit_ != Edit::none && !keyboard_waiting()) carry_out_edit();
+    if (edits_.asked_and_due()) carry_out_edit();
     tell_state(true);
   }
   const double end_ms = emscripten_get_now();
@@ -197,7 +195,7 @@ void WebBackend::yield_if_due() {
 void WebBackend::take_page_keys() {
   // After a Ctrl+Z or Ctrl+Y the rest wait on the page for the run that the
   // edit starts.
-  while (pending_edit_ == Edit::none) {
+  while (!edits_.asked()) {
     const int32_t kind = web_page_input_kind();
     if (kind == page_input_key) {
       take_page_key();
@@ -238,7 +236,7 @@ void WebBackend::take_page_pointer() {
   web_page_set_cursor(static_cast<int32_t>(reply.cursor));
   bool joins = reply.joins_gesture;
   for (const ScriptKey& key : reply.keys) {
-    type_key(key, joins);
+    type_user_key(key, joins, edits_, keys_);
     joins = true;
   }
 }
@@ -263,7 +261,7 @@ void WebBackend::take_page_key() {
                                                          : letter_at(scancode);
       const KeyAction edit = edit_action(letter, key.modifiers);
       if (edit != KeyAction::none) {
-        pending_edit_ = edit == KeyAction::undo ? Edit::undo : Edit::redo;
+        edits_.ask(edit == KeyAction::undo ? Edit::undo : Edit::redo);
         return;
       }
     }
@@ -273,7 +271,7 @@ void WebBackend::take_page_key() {
         break;
       case KeyAction::code:
       case KeyAction::extended:
-        for (const ScriptKey& typed : result.keys) type_key(typed);
+        for (const ScriptKey& typed : result.keys) type_user_key(typed, false, edits_, keys_);
         break;
       case KeyAction::toggle_fullscreen:
         web_page_toggle_fullscreen();
@@ -287,16 +285,6 @@ void WebBackend::take_page_key() {
         break;  // found above
     }
   }
-}
-
-void WebBackend::type_key(const ScriptKey& key, bool joins_gesture) {
-  edits_.typed(joins_gesture);
-  if (key.extended) {
-    keyboard_type_extended(key.scan_code);
-  } else {
-    keyboard_type(key.code);
-  }
-  keys_.typed(key);
 }
 
 // The rows that changed since the canvas last showed the screen.
@@ -323,11 +311,8 @@ void WebBackend::tell_state(bool working) {
 // session becomes the keys left and the program runs again on them, unseen.
 // Nothing to undo or redo beeps as the program's refusals do.
 void WebBackend::carry_out_edit() {
-  const Edit edit = pending_edit_;
-  pending_edit_ = Edit::none;
-  edits_.look();
   EditHistory after;
-  if (!edits_.try_edit(edit, &after)) {
+  if (!edits_.take_asked(&after)) {
     ::beep();
     return;
   }

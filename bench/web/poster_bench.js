@@ -25,8 +25,8 @@ function nativeMs(ifs, poster, threads, output) {
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
 
-// From the click to the end, and to the moment the points were all in (the
-// rest is the tone map and the PNG), as the page sees them.
+// From the click to the end, and to the moment the picture was toned (the
+// rest is the PNG), as the page sees them.
 const webPoster = (page) => page.evaluate(() => new Promise((resolve) => {
   const bar = document.getElementById('poster-progress');
   const status = document.getElementById('status');
@@ -77,7 +77,7 @@ benchmarkSite('poster_bench', folder, puppeteerFolder, async (browser, siteUrl) 
     console.log(`  native render, ${os.cpus().length} threads  best ${seconds(Math.min(...every))}, ` +
                 `median ${seconds(median(every))}`);
     console.log(`  headless Chromium worker  best ${seconds(Math.min(...web))}, median ${seconds(median(web))}` +
-                ` (the points ${seconds(median(points))}, the tone map and the PNG the rest)`);
+                ` (the points and the tone map ${seconds(median(points))}, the PNG the rest)`);
     console.log(`  against 1 thread natively ${(median(web) / median(one)).toFixed(2)} (ratio of the medians)`);
     console.log(`  each run (ms)             native 1 thread ${one.map(Math.round).join(' ')}; ` +
                 `Chromium ${web.map(Math.round).join(' ')}`);

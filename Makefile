@@ -63,12 +63,13 @@ web:
 	@$(WEB_TOOL) cmake --build build-web -j $(JOBS)
 
 # The Draw of the largest design and evolve's GO 5000 in headless Chromium
-# against the native replay and evolve; reloads with long kept sessions.
+# against the native replay and evolve; reloads with long kept sessions; the
+# designer page's Poster against the native render.
 bench-web: web
 	@scripts/deps.sh run
 	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
 	@$(BUILD_TOOL) cmake --build build --target replay evolve -j $(JOBS)
-	@bench/web/run_draw_bench.sh build-web/site build/bin/replay build/bin/evolve build/web-test
+	@bench/web/run_draw_bench.sh build-web/site build/bin/replay build/bin/evolve build/bin/render build/web-test
 
 # build-package/arboria_VERSION_ARCH.deb, from a release build without tests.
 package:

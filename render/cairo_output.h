@@ -10,9 +10,8 @@
 #include <string>
 
 #include "render/output_file.h"
+#include "render/picture_format.h"
 #include "render/picture_png.h"
-
-enum class PictureFormat { png, svg, pdf };
 
 // By the file name's extension, in any case: .svg, .pdf, else PNG.
 PictureFormat picture_format(const std::string& path);

@@ -20,6 +20,7 @@
 #include "render/engine/density_smooth.h"
 #include "render/morph.h"
 #include "render/output_file.h"
+#include "render/picture_png.h"
 #include "render/progress.h"
 #include "render/render_plan.h"
 #include "render/row_bands.h"

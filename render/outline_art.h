@@ -9,25 +9,11 @@
 #include <vector>
 
 #include "ifs/chaos_game.h"
-#include "render/render_colors.h"
+#include "render/outline_plan.h"
 #include "render/render_view.h"
 
 // The most outlines one picture holds, however many levels are asked for.
 constexpr uint64_t max_outlines = 20000000;
-
-struct OutlineStyle {
-  int levels = 0;         // copies of copies below the seed polygon
-  double line_width = 1;  // in picture pixels
-  ColourChoice colour = ColourChoice::design;
-  ColorRamp ramp = {};  // for maps and levels
-  Rgb seed_color = {};  // the seed polygon's, by maps
-};
-
-struct OutlinePlan {
-  std::vector<PlanePoint> seed;  // the polygon, in design coordinates
-  std::vector<AffineMap> maps;   // every map of the design, in its order
-  OutlineStyle style;
-};
 
 // The seed polygon of an exported design, or else the box of its attractor.
 std::vector<PlanePoint> seed_polygon(const IfsDesign& design, const Bounds& attractor);

@@ -41,3 +41,13 @@ std::string density_job(const IfsDesign& design, Plan& plan) {
   plan.job.cancel = &stop_requested;
   return "";
 }
+
+std::string plan_density(const IfsDesign& design, const Settings& settings, Plan& plan) {
+  plan.settings = settings;
+  plan.chaos = chaos_maps(design);
+  const Framing framing{settings.view == ViewChoice::fit, settings.margin, {}};
+  const std::string problem = design_view(design, plan.chaos, settings.seed, settings.width,
+                                          settings.height, plan.view, framing);
+  if (!problem.empty()) return problem;
+  return density_job(design, plan);
+}

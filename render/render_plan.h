@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ifs/chaos_game.h"
-#include "render/cairo_output.h"
 #include "render/engine/density_engine.h"
-#include "render/outline_art.h"
+#include "render/outline_plan.h"
+#include "render/picture_format.h"
 #include "render/render_settings.h"
 #include "render/render_view.h"
 #include "render/tone_map.h"
@@ -31,3 +31,8 @@ ToneLook tone_look(const Settings& s);
 // the ramp, from the plan's settings, chaos maps and view; "" or why the
 // design cannot be drawn by density.
 std::string density_job(const IfsDesign& design, Plan& plan);
+
+// A density picture's whole plan from its settings: the chaos maps, the
+// view (fitted to the attractor, or the designer's) and the engine's job, as
+// a poster of render makes them; "" or why the design cannot be drawn so.
+std::string plan_density(const IfsDesign& design, const Settings& settings, Plan& plan);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "render/engine/density_smooth.h"
+#include "render/engine/joined_thread.h"
 
 namespace {
 
@@ -66,17 +67,18 @@ uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
   const unsigned parts =
       static_cast<unsigned>(std::clamp<size_t>(size / (size_t{1} << 22), 1, std::max(1u, threads)));
   std::vector<uint32_t> largest(parts, 0);
-  {
-    std::vector<std::jthread> running;
-    for (unsigned i = 0; i < parts; ++i) {
-      running.emplace_back([&, i] {
-        const uint32_t* from = grid.counts.data() + size * i / parts;
-        const uint32_t* to = grid.counts.data() + size * (i + 1) / parts;
-        uint32_t most = 0;
-        for (const uint32_t* p = from; p < to; ++p) most = std::max(most, *p);
-        largest[i] = most;
-      });
-    }
+  const auto look = [&](unsigned i) {
+    const uint32_t* from = grid.counts.data() + size * i / parts;
+    const uint32_t* to = grid.counts.data() + size * (i + 1) / parts;
+    uint32_t most = 0;
+    for (const uint32_t* p = from; p < to; ++p) most = std::max(most, *p);
+    largest[i] = most;
+  };
+  if (parts == 1) {
+    look(0);  // on this thread: the page's build has no others
+  } else {
+    std::vector<JoinedThread> running;
+    for (unsigned i = 0; i < parts; ++i) running.emplace_back(look, i);
   }
   return *std::max_element(largest.begin(), largest.end());
 }
@@ -99,7 +101,7 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   tone.log_max = std::log1p(static_cast<double>(max_count));
   // A count for each entry from 0 to max_count (a table of one when nothing was hit).
   const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);
-  tone.brightness_table.resize(table_size, 0.0f);
+  tone.brightness_table.resize(static_cast<size_t>(table_size), 0.0f);
   for (uint32_t count = 1; count < tone.brightness_table.size(); ++count) {
     tone.brightness_table[count] = light_of(tone, static_cast<double>(count));
   }
@@ -123,7 +125,7 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
         if (count == 0) continue;  // most of a picture is ground
         const uint64_t place =
             std::min<uint64_t>(255, (grid.color_sums[row + sx] + count / 2) / count);
-        const Rgb& color = tone.ramp[place];
+        const Rgb& color = tone.ramp[static_cast<size_t>(place)];
         const float light = brightness(tone, count);
         for (size_t c = 0; c < 3; ++c) sums[c] += light * color[c];
         light_sum += light;

@@ -12,6 +12,7 @@ import {
   chooseDesign, keptDesigns, onTakenOver, takeOver, tellDesignsChanged, updateDesign,
 } from './page_designs.js';
 import { linkOf, takeLinkedSession } from './page_link.js';
+import { makePoster } from './page_poster.js';
 import {
   noteStep, nothingToKeep, sessionPage, sessionText, startSessionControls, stopRecording, takeGalleryDesign,
   useDesign,
@@ -46,6 +47,11 @@ window.arboria = run;
 function tell(text) {
   statusLine.textContent = text;
   statusLine.classList.add('problem');
+}
+
+function say(text) {
+  statusLine.textContent = text;
+  statusLine.classList.remove('problem');
 }
 
 // The design in this tab is recorded by another: the program shows it,
@@ -332,10 +338,11 @@ async function copyLink() {
   }
 }
 
-// Download IFS: the design as the desktop's replay --export-ifs writes it,
-// named after the kept design.
-function downloadIfs() {
-  if (run.state !== 'waiting' || !design) return;
+// The design as the desktop's replay --export-ifs writes it, named after
+// the kept design: { name, ifs } (its bytes), or null, said why, while the
+// program works or when the design cannot be written so.
+function designIfs() {
+  if (run.state !== 'waiting' || !design) return null;
   const entry = keptDesigns().find((d) => d.id === design.id);
   const name = (entry ? entry.name : 'design').replace(/[^A-Za-z0-9._-]+/g, '_');
   const module = window.Module;
@@ -348,15 +355,28 @@ function downloadIfs() {
   const ifs = module.HEAPU8.slice(text, end);
   if (ifs.length === 0) {
     tell('This design cannot be written as an IFS file: it needs a part, and every number finite.');
-    return;
+    return null;
   }
-  download(new Blob([ifs], { type: 'text/plain' }), `${name}.ifs`);
+  return { name, ifs };
+}
+
+// Download IFS: the design as an IFS file.
+function downloadIfs() {
+  const file = designIfs();
+  if (file) download(new Blob([file.ifs], { type: 'text/plain' }), `${file.name}.ifs`);
+}
+
+// Poster: render's density picture of the design, made away from the page.
+function poster() {
+  const file = designIfs();
+  if (file) makePoster(file, { say, tell, download });
 }
 
 if (keepsSession) {
   startSessionControls(tell);
   button('copy-link', copyLink);
   button('download-ifs', downloadIfs);
+  button('poster', poster);
   const linked = await takeLinkedSession(tell);
   // A design chosen in the gallery is stored for the program to open first.
   await takeGalleryDesign();

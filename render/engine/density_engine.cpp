@@ -2,6 +2,8 @@
 // hits counted into the shared grid tile by tile.
 #include "render/engine/density_engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,14 +12,13 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #include "render/engine/density_tiles.h"
 #include "render/engine/density_walk.h"
+#include "render/engine/joined_thread.h"
 
 namespace {
 
@@ -122,13 +123,13 @@ void run_chunks(Run& run, Workspace& work) {
       run.points_done.fetch_add(points, std::memory_order_relaxed);
     }
   }
-  if (!run.stopping()) run.tiles.add_rest(work.buckets);
 }
 
 void run_worker(Run& run, Workspace& work) {
   std::exception_ptr failure;
   try {
     run_chunks(run, work);
+    if (!run.stopping()) run.tiles.add_rest(work.buckets);
   } catch (...) {
     failure = std::current_exception();
     run.stop.store(true);
@@ -209,11 +210,32 @@ void watch(Run& run, unsigned workers, Prefault& prefault) {
   }
 }
 
-// Runs body(i) for i in 0..count-1 on threads of their own; all are joined before it returns,
-// also when starting one fails.
+// Without threads (the page's build has none): the chunks one after another on the caller's
+// thread, as one worker takes them, with progress passed on between them. run_chunks runs the
+// chunks from run.next_chunk up to run.chunks: here one at a time.
+void run_inline(Run& run, Workspace& work) {
+  const uint64_t chunks = run.chunks;
+  auto last_report = std::chrono::steady_clock::now();
+  for (uint64_t chunk = 0; chunk < chunks && !run.stopping(); ++chunk) {
+    run.next_chunk.store(chunk, std::memory_order_relaxed);
+    run.chunks = chunk + 1;
+    run_chunks(run, work);
+    const auto now = std::chrono::steady_clock::now();
+    if (run.job.progress && now - last_report >= progress_interval) {
+      last_report = now;
+      run.job.progress(run.points_done.load(std::memory_order_relaxed));
+    }
+  }
+  run.chunks = chunks;
+  if (!run.stopping()) run.tiles.add_rest(work.buckets);
+}
+
+// Runs body(i) for i in 0..count-1 on threads of their own (one on the caller's); all are
+// joined before it returns, also when starting one fails.
 template <class Body>
 void on_threads(unsigned count, const Body& body) {
-  std::vector<std::jthread> threads;
+  if (count == 1) return body(0);
+  std::vector<JoinedThread> threads;
   threads.reserve(count);
   for (unsigned i = 0; i < count; ++i) threads.emplace_back([&body, i] { body(i); });
 }
@@ -244,8 +266,10 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
     work[i].hits.resize(walk_steps * streams_per_chunk);
     work[i].buckets = tiles.make_buckets(bucket_hits);
   }
-  {
-    std::vector<std::jthread> running;
+  if (threads == 1) {
+    if (workers == 1) run_inline(run, work[0]);
+  } else {
+    std::vector<JoinedThread> running;
     running.reserve(workers);
     try {
       for (unsigned i = 0; i < workers; ++i) {

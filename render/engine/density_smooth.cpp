@@ -9,6 +9,8 @@
 #include <cmath>
 #include <thread>
 
+#include "render/engine/joined_thread.h"
+
 namespace {
 
 constexpr int kernel_count = 6;      // widths of 0.5, 1, ... 3 pixels
@@ -53,7 +55,7 @@ uint8_t kernel_of(double hits) {
 template <class Body>
 void by_bands(uint32_t rows, unsigned threads, const Body& body) {
   const unsigned count = std::clamp(threads, 1u, std::max(1u, rows));
-  std::vector<std::jthread> running;
+  std::vector<JoinedThread> running;
   for (unsigned i = 1; i < count; ++i) {
     running.emplace_back([&body, rows, count, i] {
       body(static_cast<uint32_t>(uint64_t{rows} * i / count),

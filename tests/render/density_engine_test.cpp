@@ -155,17 +155,21 @@ TEST(DensityEngine, SaturatesCountsAndKeepsTheMeanColour) {
 }
 
 TEST(DensityEngine, StopsAndReturnsFalseWhenCancelled) {
-  for (const bool before_start : {true, false}) {
-    std::atomic<bool> cancel = before_start;
-    DensityJob job;
-    job.maps = triangle_maps(512);
-    job.width = 512;
-    job.height = 512;
-    job.points = uint64_t{1} << 40;  // hours of work unless it stops
-    job.cancel = &cancel;
-    job.progress = [&](uint64_t) { cancel = true; };
-    DensityGrid grid;
-    EXPECT_FALSE(run_density(job, grid)) << before_start;
+  // On every core, and on the caller's thread alone (which reports progress between chunks).
+  for (const unsigned threads : {0u, 1u}) {
+    for (const bool before_start : {true, false}) {
+      std::atomic<bool> cancel = before_start;
+      DensityJob job;
+      job.maps = triangle_maps(512);
+      job.width = 512;
+      job.height = 512;
+      job.points = uint64_t{1} << 40;  // hours of work unless it stops
+      job.threads = threads;
+      job.cancel = &cancel;
+      job.progress = [&](uint64_t) { cancel = true; };
+      DensityGrid grid;
+      EXPECT_FALSE(run_density(job, grid)) << threads << " threads, " << before_start;
+    }
   }
 }
 

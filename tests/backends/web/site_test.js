@@ -1,7 +1,8 @@
 // The site in headless Chromium against the native programs of the same
 // tree: designer's and triangle's canvas against replay's PNGs for the same
-// keys, evolve's page against evolve's own output.
-// Usage: node site_test.js SITE_FOLDER REPLAY EVOLVE PUPPETEER_FOLDER
+// keys, evolve's page against evolve's own output, the designer's poster
+// against render's.
+// Usage: node site_test.js SITE_FOLDER REPLAY EVOLVE RENDER PUPPETEER_FOLDER
 // (run_site_test.sh runs it, after its set-up)
 'use strict';
 const fs = require('fs');
@@ -14,11 +15,11 @@ const { serveSite } = require('./static_site.js');
 // ARBORIA_WEB_ONLY=TEXT runs the checks whose names hold TEXT.
 const checks = [...require('./site_checks.js'), ...require('./evolve_checks.js'), ...require('./designer_checks.js'),
                 ...require('./design_tabs_checks.js'), ...require('./page_checks.js'), ...require('./offline_checks.js'),
-                ...require('./pointer_checks.js')]
+                ...require('./pointer_checks.js'), ...require('./poster_checks.js')]
   .filter(([name]) => !process.env.ARBORIA_WEB_ONLY || name.includes(process.env.ARBORIA_WEB_ONLY));
 
 async function main() {
-  const [folder, replay, evolve, puppeteerFolder] = process.argv.slice(2);
+  const [folder, replay, evolve, render, puppeteerFolder] = process.argv.slice(2);
   const chromium = findChromium();
   if (chromium === null) throw new Error('no chromium on this machine');
   const puppeteer = require(path.resolve(puppeteerFolder, 'node_modules', 'puppeteer-core'));
@@ -26,7 +27,7 @@ async function main() {
   const server = await serveSite(folder);
   const chrome = await startBrowser(puppeteer, chromium);
   // What every check is given.
-  const run = { browser: chrome.browser, site: server.url, folder, replay, evolve, scratch };
+  const run = { browser: chrome.browser, site: server.url, folder, replay, evolve, render, scratch };
   let failed = 0;
   try {
     for (const [name, check] of checks) {

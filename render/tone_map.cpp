@@ -62,7 +62,11 @@ void smoothed_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
 }
 
 uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
-  const size_t size = grid.counts.size();
+  // The many have more hits than any cell holds.
+  uint32_t most_of_many = 0;
+  for (const DensityPixel& pixel : grid.many) most_of_many = std::max(most_of_many, pixel.count);
+  if (most_of_many > 0) return most_of_many;
+  const size_t size = grid.cells.size();
   const unsigned parts =
       static_cast<unsigned>(std::clamp<size_t>(size / (size_t{1} << 22), 1, std::max(1u, threads)));
   std::vector<uint32_t> largest(parts, 0);
@@ -70,15 +74,44 @@ uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
     std::vector<std::jthread> running;
     for (unsigned i = 0; i < parts; ++i) {
       running.emplace_back([&, i] {
-        const uint32_t* from = grid.counts.data() + size * i / parts;
-        const uint32_t* to = grid.counts.data() + size * (i + 1) / parts;
-        uint32_t most = 0;
-        for (const uint32_t* p = from; p < to; ++p) most = std::max(most, *p);
-        largest[i] = most;
+        const size_t from = size * i / parts, to = size * (i + 1) / parts;
+        uint32_t most = 0;  // of the cells' hits, the many's marks having none
+        for (size_t at = from; at < to;) {
+          const size_t end = std::min(to, (at | (density::tile_pixels - 1)) + 1);
+          if (!grid.empty_between(at, end)) {
+            for (const uint32_t* p = grid.cells.data() + at; p < grid.cells.data() + end; ++p) {
+              most = std::max(most, *p);
+            }
+          }
+          at = end;
+        }
+        largest[i] = most >> 20;
       });
     }
   }
   return *std::max_element(largest.begin(), largest.end());
+}
+
+constexpr uint32_t ground_run = 16;  // picture pixels looked at as one for ground
+
+// Whether rows grid rows of columns cells each, from cells on, hold no hit.
+bool no_hits(const uint32_t* cells, size_t stride, uint32_t rows, uint32_t columns) {
+  uint32_t any = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t* row = cells + r * stride;
+    for (uint32_t c = 0; c < columns; ++c) any |= row[c];
+  }
+  return any == 0;
+}
+
+// A row of ground, as put_pixel would make it.
+void ground_row(const ToneMap& tone, uint32_t width, uint8_t* rgb) {
+  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
+  for (uint32_t x = 0; x < width; ++x) {
+    uint8_t* out = rgb + size_t{x} * pixel_bytes;
+    std::memcpy(out, tone.look.background.data(), 3);
+    if (tone.look.transparent) std::memset(out, 0, 4);
+  }
 }
 
 }  // namespace
@@ -112,17 +145,39 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
   const uint32_t factor = tone.factor;
   const uint32_t width = grid.width / factor;
+  const size_t top = size_t{y} * factor * grid.width;
+  if (grid.empty_between(top, top + size_t{factor} * grid.width)) {
+    return ground_row(tone, width, rgb);
+  }
+  const uint32_t* cells = grid.cells.data();
   const float per_sample = 1.0f / static_cast<float>(factor * factor);
   for (uint32_t x = 0; x < width; ++x) {
+    if (x % ground_run == 0) {
+      // Most of a picture is ground: a run of pixels whose cells are all zeros is skipped.
+      const uint32_t run = std::min(ground_run, width - x);
+      if (no_hits(cells + top + size_t{x} * factor, grid.width, factor, run * factor)) {
+        ground_row(tone, run, rgb + size_t{x} * pixel_bytes);
+        x += run - 1;
+        continue;
+      }
+    }
     float sums[3] = {0, 0, 0};
     float light_sum = 0;
     for (uint32_t sy = 0; sy < factor; ++sy) {
-      const size_t row = (size_t{y} * factor + sy) * grid.width + size_t{x} * factor;
+      const size_t row = top + size_t{sy} * grid.width + size_t{x} * factor;
       for (uint32_t sx = 0; sx < factor; ++sx) {
-        const uint32_t count = grid.counts[row + sx];
-        if (count == 0) continue;  // most of a picture is ground
-        const uint64_t place =
-            std::min<uint64_t>(255, (grid.color_sums[row + sx] + count / 2) / count);
+        const uint32_t cell = cells[row + sx];
+        if (cell == 0) continue;
+        uint32_t count = 0, place = 0;
+        if (cell >= density::cell_hit) {  // a few hits, packed in the cell
+          count = cell >> 20;
+          place = std::min(255u, ((cell & density::cell_color_mask) + count / 2) / count);
+        } else {
+          const DensityPixel pixel = grid.pixel(row + sx);
+          count = pixel.count;
+          place =
+              static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count));
+        }
         const Rgb& color = tone.ramp[place];
         const float light = brightness(tone, count);
         for (size_t c = 0; c < 3; ++c) sums[c] += light * color[c];

@@ -220,6 +220,37 @@ void on_threads(unsigned count, const Body& body) {
 
 }  // namespace
 
+DensityGrid density_grid_of(uint32_t width, uint32_t height, const std::vector<uint32_t>& counts,
+                            const std::vector<uint64_t>& color_sums) {
+  DensityGrid grid;
+  grid.width = width;
+  grid.height = height;
+  const size_t pixels = size_t{width} * height;
+  grid.cells.assign_zeros(pixels);
+  const size_t tiles = (pixels + density::tile_pixels - 1) >> density::tile_shift;
+  grid.many_first.assign(tiles + 1, 0);
+  grid.tile_hit.assign(tiles, 0);
+  for (size_t at = 0; at < pixels; ++at) {
+    const size_t tile = at >> density::tile_shift;
+    if ((at & (density::tile_pixels - 1)) == 0) {
+      grid.many_first[tile] = static_cast<uint32_t>(grid.many.size());
+    }
+    const uint32_t count = counts[at];
+    const uint64_t sum = color_sums[at];
+    if (count == 0 && sum == 0) continue;
+    grid.tile_hit[tile] = 1;
+    if (count < density::hits_per_wrap && count > 0 && sum <= density::cell_color_mask) {
+      grid.cells[at] = density::packed_cell(count, static_cast<uint32_t>(sum));
+      continue;
+    }
+    const uint32_t place = static_cast<uint32_t>(grid.many.size() - grid.many_first[tile]);
+    grid.cells[at] = density::many_mark | place;
+    grid.many.push_back({count, sum});
+  }
+  grid.many_first[tiles] = static_cast<uint32_t>(grid.many.size());
+  return grid;
+}
+
 bool run_density(const DensityJob& job, DensityGrid& grid) {
   check_job(job);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -229,8 +260,10 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   grid.width = job.width;
   grid.height = job.height;
   // Fresh zeros: each worker's first hits in a page have it zeroed, side by side.
-  grid.counts.assign_zeros(pixels);
-  grid.color_sums.assign_zeros(pixels);
+  grid.cells.assign_zeros(pixels);
+  grid.many.clear();
+  grid.many_first.clear();
+  grid.tile_hit.clear();
   density::DensityTiles tiles(grid);
   Run run(job, tiles);
   run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
@@ -256,13 +289,13 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
       throw;  // the threads that did start are joined on the way out
     }
     Prefault prefault;
-    prefault.add(grid.counts);
-    prefault.add(grid.color_sums);
+    prefault.add(grid.cells);
     watch(run, workers, prefault);
   }
   if (run.failure) std::rethrow_exception(run.failure);
   if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;
 
+  tiles.place_many(grid);
   const uint32_t tile_count = tiles.tiles();
   const unsigned finishers = std::min(threads, tile_count);
   on_threads(finishers, [&](unsigned i) {

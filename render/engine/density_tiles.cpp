@@ -9,8 +9,8 @@
 namespace density {
 
 DensityTiles::DensityTiles(DensityGrid& grid)
-    : cells_(grid.counts.data()),
-      pixels_(grid.counts.size()),
+    : cells_(grid.cells.data()),
+      pixels_(grid.cells.size()),
       tiles_(static_cast<uint32_t>((pixels_ + tile_pixels - 1) >> tile_shift)),
       locks_(new std::mutex[tiles_]),
       banks_(tiles_),
@@ -78,23 +78,35 @@ void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count)
   }
 }
 
+void DensityTiles::place_many(DensityGrid& grid) {
+  grid.many_first.assign(size_t{tiles_} + 1, 0);
+  size_t many = 0;
+  for (uint32_t tile = 0; tile < tiles_; ++tile) {
+    grid.many_first[tile] = static_cast<uint32_t>(many);  // fewer than the pixels
+    many += banks_[tile].size();
+  }
+  grid.many_first[tiles_] = static_cast<uint32_t>(many);
+  grid.many.assign(many, {});
+  grid.tile_hit = touched_;
+}
+
 void DensityTiles::finish(uint32_t first, uint32_t end, DensityGrid& grid) {
+  std::vector<uint32_t> banked;
   for (uint32_t tile = first; tile < end; ++tile) {
-    if (!touched_[tile]) continue;  // its cells, counts and colour sums are zeros already
-    const size_t base = size_t{tile} << tile_shift;
-    const size_t size = std::min<size_t>(tile_pixels, pixels_ - base);
-    uint32_t* counts = grid.counts.data() + base;
-    uint64_t* color_sums = grid.color_sums.data() + base;
-    for (size_t p = 0; p < size; ++p) {
-      const uint32_t cell = counts[p];
-      // Ground stays as it is: the colour sums' fresh pages are then never touched there.
-      if (cell == 0) continue;
-      counts[p] = cell >> 20;
-      color_sums[p] = cell & cell_color_mask;
-    }
-    for (const auto& [at, bank] : banks_[tile]) {
-      const PixelTotals totals = {bank.hits + counts[at], bank.color_sum + color_sums[at]};
-      finish_pixel(totals, counts[at], color_sums[at]);
+    // In pixel order, so that the grid is the same whichever thread banked first.
+    banked.clear();
+    for (const auto& entry : banks_[tile]) banked.push_back(entry.first);
+    std::sort(banked.begin(), banked.end());
+    uint32_t* cells = cells_ + (size_t{tile} << tile_shift);
+    DensityPixel* many = grid.many.data() + grid.many_first[tile];
+    for (uint32_t place = 0; place < banked.size(); ++place) {
+      const uint32_t at = banked[place];
+      const PixelTotals& bank = banks_[tile].at(at);
+      const uint32_t cell = cells[at];
+      const PixelTotals totals = {bank.hits + (cell >> 20),
+                                  bank.color_sum + (cell & cell_color_mask)};
+      finish_pixel(totals, many[place].count, many[place].color_sum);
+      cells[at] = many_mark | place;
     }
   }
 }

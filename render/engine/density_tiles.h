@@ -1,10 +1,10 @@
 // The shared grid while the chaos game runs: hits binned by tile and counted into compact cells
 // that the tile's lock guards, then turned into counts and colour sums at the end.
 //
-// While the game runs, the grid's counts array holds a 4-byte cell for each pixel, so that a
-// hit touches 4 bytes: (hits mod 4096) << 20 | colour sum of those hits (at most 4095 * 255).
-// Each time a cell wraps, its 4096 hits go to the tile's bank, a map from pixel to totals; few
-// pixels ever take that many hits, so the colour sums array is not needed until the end.
+// While the game runs, the grid holds a 4-byte cell for each pixel (density_cells.h), so that a
+// hit touches 4 bytes. Each time a cell wraps, its 4096 hits go to the tile's bank, a map from
+// pixel to totals; few pixels ever take that many hits. At the end the banked pixels become
+// the grid's many.
 #pragma once
 
 #include <cstddef>
@@ -14,15 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/engine/density_cells.h"
+
 struct DensityGrid;
 
 namespace density {
-
-constexpr unsigned tile_shift = 16;  // 65536 pixels a tile: 256 KB of cells, at home in L2
-constexpr uint32_t tile_pixels = 1u << tile_shift;
-constexpr uint32_t cell_hit = 1u << 20;
-constexpr uint32_t cell_color_mask = cell_hit - 1;
-constexpr uint64_t hits_per_wrap = 4096;
 
 struct PixelTotals {
   uint64_t hits = 0;
@@ -43,6 +39,9 @@ inline void finish_pixel(const PixelTotals& totals, uint32_t& count, uint64_t& c
   color_sum = static_cast<uint64_t>(scaled);
 }
 
+// The cell of a pixel of these few hits (below 4096) and colour sum (within the cell's bits).
+inline uint32_t packed_cell(uint32_t hits, uint32_t color_sum) { return hits << 20 | color_sum; }
+
 // One thread's hits, binned by tile until a tile's bucket is full: then that tile is counted
 // at one go, while its cells are in the cache. A few MB, whatever the grid.
 struct TileBuckets {
@@ -54,7 +53,7 @@ struct TileBuckets {
 
 class DensityTiles {
  public:
-  // The grid's counts must have their size and hold zeros; its colour sums are not used.
+  // The grid's cells must have their size and hold zeros.
   explicit DensityTiles(DensityGrid& grid);
 
   uint32_t tiles() const { return tiles_; }
@@ -69,8 +68,9 @@ class DensityTiles {
   // Counts what the buckets still hold.
   void add_rest(TileBuckets& buckets);
 
-  // Turns the cells and banks of tiles [first, end) into the grid's counts and colour sums;
-  // the colour sums must by now have their size and hold zeros. No thread may be adding.
+  // Makes room for the grid's many, and says which tiles took hits. No thread may be adding.
+  void place_many(DensityGrid& grid);
+  // Then turns the banks of tiles [first, end) into the grid's many, marking their cells.
   void finish(uint32_t first, uint32_t end, DensityGrid& grid);
 
  private:

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 
 #include "render/engine/density_tiles.h"
@@ -43,7 +42,9 @@ std::vector<DensityMap> twelve_maps() {
 }
 
 uint64_t total_hits(const DensityGrid& grid) {
-  return std::accumulate(grid.counts.begin(), grid.counts.end(), uint64_t{0});
+  uint64_t total = 0;
+  for (size_t at = 0; at < grid.cells.size(); ++at) total += grid.pixel(at).count;
+  return total;
 }
 
 DensityGrid run(const DensityJob& job) {
@@ -71,8 +72,9 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
     for (const unsigned threads : {3u, 8u}) {
       job.threads = threads;
       const DensityGrid more = run(job);
-      EXPECT_EQ(more.counts, one.counts) << threads << " threads";
-      EXPECT_EQ(more.color_sums, one.color_sums) << threads << " threads";
+      EXPECT_EQ(more.cells, one.cells) << threads << " threads";
+      EXPECT_EQ(more.many, one.many) << threads << " threads";
+      EXPECT_EQ(more.many_first, one.many_first) << threads << " threads";
     }
   }
 }
@@ -87,7 +89,7 @@ TEST(DensityEngine, CountsEveryPointThatLandsInside) {
   EXPECT_EQ(grid.width, 64u);
   EXPECT_EQ(grid.height, 64u);
   EXPECT_EQ(total_hits(grid), job.points);
-  EXPECT_EQ(grid.counts[63 * 64 + 63], 0u);  // the corner the triangle leaves empty
+  EXPECT_EQ(grid.pixel(63 * 64 + 63).count, 0u);  // the corner the triangle leaves empty
 }
 
 TEST(DensityEngine, CountsHitsInPixelsDropsTheRest) {
@@ -108,8 +110,9 @@ TEST(DensityEngine, CountsHitsInPixelsDropsTheRest) {
     const DensityGrid grid = run(job);
     for (int p = 0; p < 12; ++p) {
       const uint32_t expected = p == c.pixel ? 5000u : 0u;
-      EXPECT_EQ(grid.counts[p], expected) << c.x << ", " << c.y << " pixel " << p;
-      EXPECT_EQ(grid.color_sums[p], uint64_t{expected} * 200) << c.x << ", " << c.y;
+      const DensityPixel pixel = grid.pixel(static_cast<size_t>(p));
+      EXPECT_EQ(pixel.count, expected) << c.x << ", " << c.y << " pixel " << p;
+      EXPECT_EQ(pixel.color_sum, uint64_t{expected} * 200) << c.x << ", " << c.y;
     }
   }
 }
@@ -123,11 +126,12 @@ TEST(DensityEngine, BlendsTheColourOfEachMoveIntoTheStream) {
   job.height = 1;
   job.points = 100'000;
   const DensityGrid grid = run(job);
-  EXPECT_GT(grid.counts[0], 45'000u);
-  EXPECT_LT(grid.counts[0], 55'000u);
-  EXPECT_EQ(grid.counts[1], 0u);
-  EXPECT_GE(grid.color_sums[0], uint64_t{grid.counts[0]} * 128);
-  EXPECT_LE(grid.color_sums[0], uint64_t{grid.counts[0]} * 255);
+  const DensityPixel lit = grid.pixel(0);
+  EXPECT_GT(lit.count, 45'000u);
+  EXPECT_LT(lit.count, 55'000u);
+  EXPECT_EQ(grid.pixel(1).count, 0u);
+  EXPECT_GE(lit.color_sum, uint64_t{lit.count} * 128);
+  EXPECT_LE(lit.color_sum, uint64_t{lit.count} * 255);
 }
 
 TEST(DensityEngine, KeepsCountingAPixelPastItsCompactCell) {
@@ -138,8 +142,32 @@ TEST(DensityEngine, KeepsCountingAPixelPastItsCompactCell) {
   job.points = 3'000'017;
   job.threads = 4;
   const DensityGrid grid = run(job);
-  EXPECT_EQ(grid.counts[0], job.points);
-  EXPECT_EQ(grid.color_sums[0], job.points * 200);
+  EXPECT_EQ(grid.pixel(0), (DensityPixel{static_cast<uint32_t>(job.points), job.points * 200}));
+}
+
+TEST(DensityEngine, GridOfCountsGivesEachPixelBack) {
+  // Four tiles of pixels: few hits, many, a saturated count; the third tile empty.
+  const uint32_t width = 1000, height = 200;
+  std::vector<uint32_t> counts(size_t{width} * height, 0);
+  std::vector<uint64_t> sums(counts.size(), 0);
+  const struct {
+    size_t at;
+    uint32_t count;
+    uint64_t sum;
+  } lit[] = {{0, 1, 255},      {7, 4095, 4095 * 255}, {8, 4096, 4096 * 3},
+             {9, 2, 0},        {70'000, 100'000, 7},  {199'999, UINT32_MAX, 1ull << 40},
+             {199'998, 3, 600}};
+  for (const auto& p : lit) {
+    counts[p.at] = p.count;
+    sums[p.at] = p.sum;
+  }
+  const DensityGrid grid = density_grid_of(width, height, counts, sums);
+  for (const auto& p : lit) EXPECT_EQ(grid.pixel(p.at), (DensityPixel{p.count, p.sum})) << p.at;
+  EXPECT_EQ(total_hits(grid), uint64_t{4096} + 4095 + 2 + 1 + 100'000 + UINT32_MAX + 3)
+      << "none else";
+  EXPECT_TRUE(grid.empty_between(2 * 65536, 3 * 65536));
+  EXPECT_FALSE(grid.empty_between(2 * 65536, 3 * 65536 + 1));
+  EXPECT_FALSE(grid.empty_between(70'000, 70'001));
 }
 
 TEST(DensityEngine, SaturatesCountsAndKeepsTheMeanColour) {
@@ -193,10 +221,10 @@ TEST(DensityEngine, RefusesABadJobAndLeavesTheGridAlone) {
     c.spoil(job);
     DensityGrid grid;
     grid.width = 3;
-    grid.counts = {1, 2, 3};
+    grid.cells = {1, 2, 3};
     EXPECT_THROW(run_density(job, grid), std::invalid_argument) << c.what;
     EXPECT_EQ(grid.width, 3u) << c.what;
-    EXPECT_EQ(grid.counts, (std::vector<uint32_t>{1, 2, 3})) << c.what;
+    EXPECT_EQ(grid.cells, (std::vector<uint32_t>{1, 2, 3})) << c.what;
   }
 }
 

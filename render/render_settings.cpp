@@ -11,8 +11,9 @@
 
 namespace {
 
-// The grid's cell: a count and a colour sum packed in 4 bytes.
-constexpr uint64_t density_bytes_per_cell = sizeof(uint32_t);
+// The grid's cell, a count and a colour sum packed in 4 bytes, and at most as many hits of 4
+// bytes queued for counting.
+constexpr uint64_t density_bytes_per_cell = 2 * sizeof(uint32_t);
 // The supersampling a size gets is the most whose grid of 12 bytes a cell (a count and a full
 // colour sum each) fits the budget, so that the picture of a size does not change with the
 // cell's layout.

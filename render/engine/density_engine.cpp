@@ -25,13 +25,9 @@ using density::streams_per_chunk;
 
 // The cut of the work, which fixes every random stream: it depends on nothing but the job.
 constexpr uint64_t chunk_points = uint64_t{1} << 20;
-// Steps of a chunk's streams between two binnings (64 K hits, in L2) and looks at the cancel flag.
-constexpr uint32_t walk_steps = 1u << 12;
-// Hits a thread's buckets hold: the more, the more hits a tile takes while it is in the cache.
-// 4 bytes a hit, shared out among the threads, so that many threads do not take more memory.
-constexpr size_t bucket_budget_bytes = size_t{64} << 20;
-constexpr size_t min_bucket_hits = size_t{1} << 16;
-constexpr size_t max_bucket_hits = size_t{1} << 22;
+// Steps of a chunk's streams between two binnings (16 K hits, in L2 beside the buckets) and
+// looks at the cancel flag.
+constexpr uint32_t walk_steps = 1u << 10;
 constexpr auto progress_interval = std::chrono::milliseconds(100);
 constexpr auto cancel_poll = std::chrono::milliseconds(20);
 constexpr uintptr_t prefault_piece = uintptr_t{16} << 20;  // made ready between two looks
@@ -264,18 +260,16 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   grid.many.clear();
   grid.many_first.clear();
   grid.tile_hit.clear();
-  density::DensityTiles tiles(grid);
+  density::DensityTiles tiles(grid, job.points, threads);
   Run run(job, tiles);
   run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
   const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, run.chunks));
 
   std::vector<Workspace> work(workers);
-  const size_t bucket_hits =
-      std::clamp(bucket_budget_bytes / 4 / std::max(workers, 1u), min_bucket_hits, max_bucket_hits);
   for (unsigned i = 0; i < workers; ++i) {
     work[i].tiles.resize(walk_steps * streams_per_chunk);
     work[i].hits.resize(walk_steps * streams_per_chunk);
-    work[i].buckets = tiles.make_buckets(bucket_hits);
+    work[i].buckets = tiles.make_buckets();
   }
   {
     std::vector<std::jthread> running;
@@ -295,13 +289,14 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   if (run.failure) std::rethrow_exception(run.failure);
   if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;
 
-  tiles.place_many(grid);
   const uint32_t tile_count = tiles.tiles();
   const unsigned finishers = std::min(threads, tile_count);
-  on_threads(finishers, [&](unsigned i) {
-    tiles.finish(static_cast<uint32_t>(uint64_t{tile_count} * i / finishers),
-                 static_cast<uint32_t>(uint64_t{tile_count} * (i + 1) / finishers), grid);
-  });
+  const auto first_tile = [&](unsigned i) {
+    return static_cast<uint32_t>(uint64_t{tile_count} * i / finishers);
+  };
+  on_threads(finishers, [&](unsigned i) { tiles.count_rest(first_tile(i), first_tile(i + 1)); });
+  tiles.place_many(grid);
+  on_threads(finishers, [&](unsigned i) { tiles.finish(first_tile(i), first_tile(i + 1), grid); });
   if (job.progress) job.progress(job.points);
   return true;
 }

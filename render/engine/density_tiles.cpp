@@ -2,23 +2,58 @@
 #include "render/engine/density_tiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/engine/density_engine.h"
 #include "render/engine/density_walk.h"
 
 namespace density {
 
-DensityTiles::DensityTiles(DensityGrid& grid)
+namespace {
+
+// A thread's buckets take at most this much room, and a bucket at least a cache line. Only a
+// bucket's last cache line is written to at a time, so they need not all fit in L2; but the
+// more hits a bucket holds, the fewer times a tile's queue is asked for by every thread.
+constexpr size_t bucket_room_bytes = size_t{2} << 20;
+constexpr uint32_t least_bucket_hits = 16, most_bucket_hits = 256;
+// A queue holds at most a hit a cell (16 a cache line of cells), and at least enough that a
+// tile's hits are counted in few goes.
+constexpr uint32_t most_queue_hits = tile_pixels, least_queue_hits = 256;
+
+uint32_t bucket_hits_for(uint32_t tiles) {
+  return static_cast<uint32_t>(
+      std::clamp<size_t>(bucket_room_bytes / 4 / tiles, least_bucket_hits, most_bucket_hits));
+}
+
+// About a quarter of a tile's share of the points, in whole buckets.
+uint32_t queue_hits_for(uint64_t points, uint32_t tiles, uint32_t bucket_hits) {
+  const uint64_t share = points / tiles / 4;
+  const uint32_t hits =
+      static_cast<uint32_t>(std::clamp<uint64_t>(share, least_queue_hits, most_queue_hits));
+  return std::max(bucket_hits, hits / bucket_hits * bucket_hits);
+}
+
+}  // namespace
+
+DensityTiles::DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads)
     : cells_(grid.cells.data()),
       pixels_(grid.cells.size()),
       tiles_(static_cast<uint32_t>((pixels_ + tile_pixels - 1) >> tile_shift)),
+      bucket_hits_(bucket_hits_for(tiles_)),
+      queue_hits_(queue_hits_for(points, tiles_, bucket_hits_)),
+      queues_(new Queue[tiles_]),
       locks_(new std::mutex[tiles_]),
       banks_(tiles_),
-      touched_(tiles_) {}
+      touched_(tiles_) {
+  const size_t queues = size_t{tiles_} + std::max(threads, 1u);
+  pool_.assign_zeros(queues * queue_hits_);
+  free_.reserve(queues);
+  for (size_t q = queues; q-- > 0;) free_.push_back(pool_.data() + q * queue_hits_);
+}
 
-TileBuckets DensityTiles::make_buckets(size_t hits) const {
+TileBuckets DensityTiles::make_buckets() const {
   TileBuckets buckets;
-  buckets.capacity = static_cast<uint32_t>(std::clamp<size_t>(hits / tiles_, 64, tile_pixels));
+  buckets.capacity = bucket_hits_;
   buckets.hits.resize(size_t{buckets.capacity} * tiles_);
   buckets.filled.resize(tiles_);
   return buckets;
@@ -34,31 +69,71 @@ void DensityTiles::add(const uint32_t* tiles, const uint32_t* hits, size_t count
     if (tile == outside_grid) continue;
     const uint32_t n = filled[tile];
     uint32_t* bucket = binned + size_t{tile} * capacity;
-    // The bucket's next cache line is asked for before the writes reach it.
-    __builtin_prefetch(bucket + std::min(n + 16, capacity - 1), 1);
     bucket[n] = hits[i];
-    filled[tile] = n + 1;
-    if (n + 1 == capacity) count_bucket(tile, buckets);
+    if (n + 1 < capacity) {
+      filled[tile] = n + 1;
+      continue;
+    }
+    queue(tile, bucket, capacity);
+    filled[tile] = 0;
   }
 }
 
 void DensityTiles::add_rest(TileBuckets& buckets) {
   for (uint32_t tile = 0; tile < tiles_; ++tile) {
-    if (buckets.filled[tile] > 0) count_bucket(tile, buckets);
+    const uint32_t n = buckets.filled[tile];
+    if (n > 0) queue(tile, buckets.hits.data() + size_t{tile} * buckets.capacity, n);
+    buckets.filled[tile] = 0;
   }
 }
 
-void DensityTiles::count_bucket(uint32_t tile, TileBuckets& buckets) {
+uint32_t* DensityTiles::take_queue() {
+  std::lock_guard lock(free_lock_);
+  uint32_t* hits = free_.back();  // never empty: a queue for each tile and counting thread
+  free_.pop_back();
+  return hits;
+}
+
+void DensityTiles::give_back(uint32_t* hits) {
+  std::lock_guard lock(free_lock_);
+  free_.push_back(hits);
+}
+
+void DensityTiles::queue(uint32_t tile, const uint32_t* hits, uint32_t count) {
+  Queue& q = queues_[tile];
+  uint32_t* full = nullptr;
+  uint32_t full_count = 0;
+  {
+    std::lock_guard lock(q.lock);
+    if (q.hits == nullptr) q.hits = take_queue();
+    if (q.filled + count > queue_hits_) {
+      full = q.hits;
+      full_count = q.filled;
+      q.hits = take_queue();
+      q.filled = 0;
+    }
+    std::memcpy(q.hits + q.filled, hits, size_t{count} * sizeof(uint32_t));
+    q.filled += count;
+  }
+  if (full == nullptr) return;
   {
     std::lock_guard lock(locks_[tile]);
-    touched_[tile] = 1;
-    count_tile(tile, buckets.hits.data() + size_t{tile} * buckets.capacity, buckets.filled[tile]);
+    count_tile(tile, full, full_count);
   }
-  buckets.filled[tile] = 0;
+  give_back(full);
+}
+
+void DensityTiles::count_rest(uint32_t first, uint32_t end) {
+  for (uint32_t tile = first; tile < end; ++tile) {
+    Queue& q = queues_[tile];
+    if (q.filled > 0) count_tile(tile, q.hits, q.filled);
+    q.filled = 0;
+  }
 }
 
 // The caller holds the tile's lock.
 void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count) {
+  touched_[tile] = 1;
   uint32_t* cells = cells_ + (size_t{tile} << tile_shift);
   constexpr size_t ahead = 32;  // hits whose cells are asked for before they are needed
   for (size_t i = 0; i < count; ++i) {

@@ -65,7 +65,11 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
   many.maps = twelve_maps();
   many.width = 200;
   many.height = 160;
-  for (DensityJob job : {tree, many}) {
+  DensityJob wide = tree;  // tiles whose queues fill up several times
+  wide.maps = triangle_maps(1000);
+  wide.width = 1000;
+  wide.height = 1000;
+  for (DensityJob job : {tree, many, wide}) {
     job.threads = 1;
     const DensityGrid one = run(job);
     EXPECT_GT(total_hits(one), job.points / 2);
@@ -80,16 +84,19 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
 }
 
 TEST(DensityEngine, CountsEveryPointThatLandsInside) {
-  DensityJob job;
-  job.maps = triangle_maps(64);
-  job.width = 64;
-  job.height = 64;
-  job.points = 1'000'003;
-  const DensityGrid grid = run(job);
-  EXPECT_EQ(grid.width, 64u);
-  EXPECT_EQ(grid.height, 64u);
-  EXPECT_EQ(total_hits(grid), job.points);
-  EXPECT_EQ(grid.pixel(63 * 64 + 63).count, 0u);  // the corner the triangle leaves empty
+  for (const uint32_t size : {64u, 1000u}) {  // one tile; several, whose queues fill up
+    DensityJob job;
+    job.maps = triangle_maps(size);
+    job.width = size;
+    job.height = size;
+    job.points = size == 64 ? 1'000'003 : 4'000'003;
+    job.threads = 4;
+    const DensityGrid grid = run(job);
+    EXPECT_EQ(grid.width, size);
+    EXPECT_EQ(grid.height, size);
+    EXPECT_EQ(total_hits(grid), job.points) << size;
+    EXPECT_EQ(grid.pixel(size_t{size} * size - 1).count, 0u);  // the corner the triangle leaves
+  }
 }
 
 TEST(DensityEngine, CountsHitsInPixelsDropsTheRest) {
@@ -147,16 +154,21 @@ TEST(DensityEngine, KeepsCountingAPixelPastItsCompactCell) {
 
 TEST(DensityEngine, GridOfCountsGivesEachPixelBack) {
   // Four tiles of pixels: few hits, many, a saturated count; the third tile empty.
-  const uint32_t width = 1000, height = 200;
+  constexpr size_t tile = density::tile_pixels;
+  const uint32_t width = 1024, height = static_cast<uint32_t>(4 * tile / width);
   std::vector<uint32_t> counts(size_t{width} * height, 0);
   std::vector<uint64_t> sums(counts.size(), 0);
   const struct {
     size_t at;
     uint32_t count;
     uint64_t sum;
-  } lit[] = {{0, 1, 255},      {7, 4095, 4095 * 255}, {8, 4096, 4096 * 3},
-             {9, 2, 0},        {70'000, 100'000, 7},  {199'999, UINT32_MAX, 1ull << 40},
-             {199'998, 3, 600}};
+  } lit[] = {{0, 1, 255},
+             {7, 4095, 4095 * 255},
+             {8, 4096, 4096 * 3},
+             {9, 2, 0},
+             {tile + 4464, 100'000, 7},
+             {4 * tile - 1, UINT32_MAX, 1ull << 40},
+             {4 * tile - 2, 3, 600}};
   for (const auto& p : lit) {
     counts[p.at] = p.count;
     sums[p.at] = p.sum;
@@ -165,9 +177,9 @@ TEST(DensityEngine, GridOfCountsGivesEachPixelBack) {
   for (const auto& p : lit) EXPECT_EQ(grid.pixel(p.at), (DensityPixel{p.count, p.sum})) << p.at;
   EXPECT_EQ(total_hits(grid), uint64_t{4096} + 4095 + 2 + 1 + 100'000 + UINT32_MAX + 3)
       << "none else";
-  EXPECT_TRUE(grid.empty_between(2 * 65536, 3 * 65536));
-  EXPECT_FALSE(grid.empty_between(2 * 65536, 3 * 65536 + 1));
-  EXPECT_FALSE(grid.empty_between(70'000, 70'001));
+  EXPECT_TRUE(grid.empty_between(2 * tile, 3 * tile));
+  EXPECT_FALSE(grid.empty_between(2 * tile, 3 * tile + 1));
+  EXPECT_FALSE(grid.empty_between(tile + 4464, tile + 4465));
 }
 
 TEST(DensityEngine, SaturatesCountsAndKeepsTheMeanColour) {

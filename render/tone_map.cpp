@@ -136,6 +136,15 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   for (uint32_t count = 1; count < tone.brightness_table.size(); ++count) {
     tone.brightness_table[count] = light_of(tone, static_cast<double>(count));
   }
+  for (size_t place = 0; place < ramp.size(); ++place) {
+    for (size_t c = 0; c < 3; ++c) tone.ramp_floats[place][c] = ramp[place][c];
+  }
+  // n * (2^40 / count + 1) exceeds n * 2^40 / count by less than n / 2^12 * 2^40 / 2^40, which
+  // stays below 1 / count: the floor is the same.
+  tone.place_factors.assign(density::hits_per_wrap, 0);
+  for (uint64_t count = 1; count < density::hits_per_wrap; ++count) {
+    tone.place_factors[count] = (uint64_t{1} << 40) / count + 1;
+  }
   return tone;
 }
 
@@ -150,6 +159,8 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
     return ground_row(tone, width, rgb);
   }
   const uint32_t* cells = grid.cells.data();
+  const uint64_t* place_factors = tone.place_factors.data();
+  const float* brightness_table = tone.brightness_table.data();
   const float per_sample = 1.0f / static_cast<float>(factor * factor);
   for (uint32_t x = 0; x < width; ++x) {
     if (x % ground_run == 0) {
@@ -169,17 +180,20 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
         const uint32_t cell = cells[row + sx];
         if (cell == 0) continue;
         uint32_t count = 0, place = 0;
+        float light = 0;
         if (cell >= density::cell_hit) {  // a few hits, packed in the cell
           count = cell >> 20;
-          place = std::min(255u, ((cell & density::cell_color_mask) + count / 2) / count);
+          const uint64_t rounded = (cell & density::cell_color_mask) + count / 2;  // below 2^20
+          place = std::min(255u, static_cast<uint32_t>((rounded * place_factors[count]) >> 40));
+          light = brightness_table[count];  // the table reaches the largest count
         } else {
           const DensityPixel pixel = grid.pixel(row + sx);
           count = pixel.count;
           place =
               static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count));
+          light = brightness(tone, count);
         }
-        const Rgb& color = tone.ramp[place];
-        const float light = brightness(tone, count);
+        const std::array<float, 3>& color = tone.ramp_floats[place];
         for (size_t c = 0; c < 3; ++c) sums[c] += light * color[c];
         light_sum += light;
       }

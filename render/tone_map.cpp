@@ -172,7 +172,7 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
         continue;
       }
     }
-    float sums[3] = {0, 0, 0};
+    float red = 0, green = 0, blue = 0;  // in registers, not memory
     float light_sum = 0;
     for (uint32_t sy = 0; sy < factor; ++sy) {
       const size_t row = top + size_t{sy} * grid.width + size_t{x} * factor;
@@ -194,7 +194,9 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
           light = brightness(tone, count);
         }
         const std::array<float, 3>& color = tone.ramp_floats[place];
-        for (size_t c = 0; c < 3; ++c) sums[c] += light * color[c];
+        red += light * color[0];
+        green += light * color[1];
+        blue += light * color[2];
         light_sum += light;
       }
     }
@@ -204,6 +206,7 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
       if (tone.look.transparent) std::memset(out, 0, 4);
       continue;
     }
+    const float sums[3] = {red, green, blue};
     put_pixel(tone, sums, light_sum, per_sample, out);
   }
 }

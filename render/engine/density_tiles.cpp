@@ -16,9 +16,9 @@ namespace {
 // more hits a bucket holds, the fewer times a tile's queue is asked for by every thread.
 constexpr size_t bucket_room_bytes = size_t{2} << 20;
 constexpr uint32_t least_bucket_hits = 16, most_bucket_hits = 256;
-// A queue holds at most a hit a cell (16 a cache line of cells), and at least enough that a
-// tile's hits are counted in few goes.
-constexpr uint32_t most_queue_hits = tile_pixels, least_queue_hits = 256;
+// A queue holds at most half a hit a cell (8 a cache line of cells: more gain little and take
+// more fresh memory), and at least enough that a tile's hits are counted in few goes.
+constexpr uint32_t most_queue_hits = tile_pixels / 2, least_queue_hits = 256;
 
 uint32_t bucket_hits_for(uint32_t tiles) {
   return static_cast<uint32_t>(

@@ -11,18 +11,20 @@ namespace density {
 
 namespace {
 
-// A thread's buckets take at most this much room, and a bucket at least a cache line. Only a
-// bucket's last cache line is written to at a time, so they need not all fit in L2; but the
-// more hits a bucket holds, the fewer times a tile's queue is asked for by every thread.
-constexpr size_t bucket_room_bytes = size_t{2} << 20;
+// A thread's buckets take at most this much room (less when there are very many threads), and
+// a bucket at least a cache line. Only a bucket's last cache line is written to at a time, so
+// they need not all fit in L2; but the more hits a bucket holds, the fewer times a tile's queue
+// is asked for by every thread.
+constexpr size_t bucket_room_bytes = size_t{2} << 20, all_buckets_bytes = size_t{64} << 20;
 constexpr uint32_t least_bucket_hits = 16, most_bucket_hits = 256;
 // A queue holds at most half a hit a cell (8 a cache line of cells: more gain little and take
 // more fresh memory), and at least enough that a tile's hits are counted in few goes.
 constexpr uint32_t most_queue_hits = tile_pixels / 2, least_queue_hits = 256;
 
-uint32_t bucket_hits_for(uint32_t tiles) {
+uint32_t bucket_hits_for(uint32_t tiles, unsigned threads) {
+  const size_t room = std::min(bucket_room_bytes, all_buckets_bytes / std::max(threads, 1u));
   return static_cast<uint32_t>(
-      std::clamp<size_t>(bucket_room_bytes / 4 / tiles, least_bucket_hits, most_bucket_hits));
+      std::clamp<size_t>(room / 4 / tiles, least_bucket_hits, most_bucket_hits));
 }
 
 // About a quarter of a tile's share of the points, in whole buckets.
@@ -39,7 +41,7 @@ DensityTiles::DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads)
     : cells_(grid.cells.data()),
       pixels_(grid.cells.size()),
       tiles_(static_cast<uint32_t>((pixels_ + tile_pixels - 1) >> tile_shift)),
-      bucket_hits_(bucket_hits_for(tiles_)),
+      bucket_hits_(bucket_hits_for(tiles_, threads)),
       queue_hits_(queue_hits_for(points, tiles_, bucket_hits_)),
       queues_(new Queue[tiles_]),
       locks_(new std::mutex[tiles_]),

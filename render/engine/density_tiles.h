@@ -1,5 +1,6 @@
-// The shared grid while the chaos game runs: hits binned by tile and counted into compact cells
-// that the tile's lock guards, then turned into counts and colour sums at the end.
+// The shared grid while the chaos game runs: hits binned by tile, first by each thread, then in
+// the tile's queue for every thread, and counted into compact cells that the tile's lock guards
+// a full queue at a time.
 //
 // While the game runs, the grid holds a 4-byte cell for each pixel (density_cells.h), so that a
 // hit touches 4 bytes. Each time a cell wraps, its 4096 hits go to the tile's bank, a map from

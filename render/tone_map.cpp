@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "render/engine/density_smooth.h"
 
@@ -61,37 +60,6 @@ void smoothed_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   }
 }
 
-uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
-  // The many have more hits than any cell holds.
-  uint32_t most_of_many = 0;
-  for (const DensityPixel& pixel : grid.many) most_of_many = std::max(most_of_many, pixel.count);
-  if (most_of_many > 0) return most_of_many;
-  const size_t size = grid.cells.size();
-  const unsigned parts =
-      static_cast<unsigned>(std::clamp<size_t>(size / (size_t{1} << 22), 1, std::max(1u, threads)));
-  std::vector<uint32_t> largest(parts, 0);
-  {
-    std::vector<std::jthread> running;
-    for (unsigned i = 0; i < parts; ++i) {
-      running.emplace_back([&, i] {
-        const size_t from = size * i / parts, to = size * (i + 1) / parts;
-        uint32_t most = 0;  // of the cells' hits, the many's marks having none
-        for (size_t at = from; at < to;) {
-          const size_t end = std::min(to, (at | (density::tile_pixels - 1)) + 1);
-          if (!grid.empty_between(at, end)) {
-            for (const uint32_t* p = grid.cells.data() + at; p < grid.cells.data() + end; ++p) {
-              most = std::max(most, *p);
-            }
-          }
-          at = end;
-        }
-        largest[i] = most >> 20;
-      });
-    }
-  }
-  return *std::max_element(largest.begin(), largest.end());
-}
-
 constexpr uint32_t ground_run = 16;  // picture pixels looked at as one for ground
 
 // Whether rows grid rows of columns cells each, from cells on, hold no hit.
@@ -122,13 +90,13 @@ float tone_brightness(const ToneMap& tone, double count) {
 }
 
 ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
-                      const ToneLook& look, unsigned threads) {
+                      const ToneLook& look) {
   ToneMap tone;
   tone.grid = &grid;
   tone.factor = factor;
   tone.ramp = ramp;
   tone.look = look;
-  const uint32_t max_count = largest_count(grid, threads);
+  const uint32_t max_count = grid.largest;
   tone.log_max = std::log1p(static_cast<double>(max_count));
   // A count for each entry from 0 to max_count (a table of one when nothing was hit).
   const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);

@@ -35,9 +35,8 @@ struct ToneMap {
   std::vector<uint64_t> place_factors;
 };
 
-// threads: how many look for the largest count side by side.
 ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
-                      const ToneLook& look = {}, unsigned threads = 1);
+                      const ToneLook& look = {});
 
 // The light of a mean count per grid pixel, 0 to 1.
 float tone_brightness(const ToneMap& tone, double count);

@@ -243,6 +243,7 @@ DensityGrid density_grid_of(uint32_t width, uint32_t height, const std::vector<u
     grid.cells[at] = density::many_mark | place;
     grid.many.push_back({count, sum});
   }
+  grid.largest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
   grid.many_first[tiles] = static_cast<uint32_t>(grid.many.size());
   return grid;
 }
@@ -296,7 +297,11 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   };
   on_threads(finishers, [&](unsigned i) { tiles.count_rest(first_tile(i), first_tile(i + 1)); });
   tiles.place_many(grid);
-  on_threads(finishers, [&](unsigned i) { tiles.finish(first_tile(i), first_tile(i + 1), grid); });
+  std::vector<uint32_t> largest(finishers, 0);
+  on_threads(finishers, [&](unsigned i) {
+    largest[i] = tiles.finish(first_tile(i), first_tile(i + 1), grid);
+  });
+  for (const uint32_t most : largest) grid.largest = std::max(grid.largest, most);
   if (job.progress) job.progress(job.points);
   return true;
 }

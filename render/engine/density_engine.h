@@ -53,6 +53,7 @@ struct DensityGrid {
   std::vector<DensityPixel> many;
   std::vector<uint32_t> many_first;
   std::vector<uint8_t> tile_hit;  // per tile: whether any hit landed in it
+  uint32_t largest = 0;           // the largest count of any pixel
 
   DensityPixel pixel(size_t at) const {
     const uint32_t cell = cells[at];

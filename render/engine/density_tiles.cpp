@@ -46,7 +46,8 @@ DensityTiles::DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads)
       queues_(new Queue[tiles_]),
       locks_(new std::mutex[tiles_]),
       banks_(tiles_),
-      touched_(tiles_) {
+      touched_(tiles_),
+      most_(tiles_) {
   const size_t queues = size_t{tiles_} + std::max(threads, 1u);
   pool_.assign_zeros(queues * queue_hits_);
   free_.reserve(queues);
@@ -136,6 +137,7 @@ void DensityTiles::count_rest(uint32_t first, uint32_t end) {
 // The caller holds the tile's lock.
 void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count) {
   touched_[tile] = 1;
+  uint32_t most = most_[tile];
   uint32_t* cells = cells_ + (size_t{tile} << tile_shift);
   constexpr size_t ahead = 32;  // hits whose cells are asked for before they are needed
   for (size_t i = 0; i < count; ++i) {
@@ -145,6 +147,7 @@ void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count)
     const uint32_t before = cells[at];
     const uint32_t after = before + cell_hit + (hit & 0xFFu);
     cells[at] = after;
+    most = std::max(most, after);
     // The 4096th hit carries the count out of the word, leaving the colour sum of 4096 hits.
     if (after < before) [[unlikely]] {
       PixelTotals& bank = banks_[tile][at];
@@ -153,6 +156,7 @@ void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count)
       cells[at] = 0;
     }
   }
+  most_[tile] = most;
 }
 
 void DensityTiles::place_many(DensityGrid& grid) {
@@ -165,9 +169,14 @@ void DensityTiles::place_many(DensityGrid& grid) {
   grid.many_first[tiles_] = static_cast<uint32_t>(many);
   grid.many.assign(many, {});
   grid.tile_hit = touched_;
+  // Without a cell that wrapped, the largest value a cell took is the largest it holds; with
+  // one, a pixel of the many has the most hits.
+  grid.largest = 0;
+  for (const uint32_t most : most_) grid.largest = std::max(grid.largest, most >> 20);
 }
 
-void DensityTiles::finish(uint32_t first, uint32_t end, DensityGrid& grid) {
+uint32_t DensityTiles::finish(uint32_t first, uint32_t end, DensityGrid& grid) {
+  uint32_t largest = 0;
   std::vector<uint32_t> banked;
   for (uint32_t tile = first; tile < end; ++tile) {
     // In pixel order, so that the grid is the same whichever thread banked first.
@@ -183,9 +192,11 @@ void DensityTiles::finish(uint32_t first, uint32_t end, DensityGrid& grid) {
       const PixelTotals totals = {bank.hits + (cell >> 20),
                                   bank.color_sum + (cell & cell_color_mask)};
       finish_pixel(totals, many[place].count, many[place].color_sum);
+      largest = std::max(largest, many[place].count);
       cells[at] = many_mark | place;
     }
   }
+  return largest;
 }
 
 }  // namespace density

@@ -75,7 +75,8 @@ class DensityTiles {
   // Then makes room for the grid's many, and says which tiles took hits.
   void place_many(DensityGrid& grid);
   // Then turns the banks of tiles [first, end) into the grid's many, marking their cells.
-  void finish(uint32_t first, uint32_t end, DensityGrid& grid);
+  // Returns the largest count of those many.
+  uint32_t finish(uint32_t first, uint32_t end, DensityGrid& grid);
 
  private:
   // A tile's queue: hits of every thread, counted at one go when it is full, so that the
@@ -106,6 +107,7 @@ class DensityTiles {
   // Per tile, under its lock: the hits of the cells that wrapped, by pixel within the tile.
   std::vector<std::unordered_map<uint32_t, PixelTotals>> banks_;
   std::vector<uint8_t> touched_;  // per tile, under its lock: whether it took any hit
+  std::vector<uint32_t> most_;    // per tile, under its lock: the largest value a cell took
 };
 
 }  // namespace density

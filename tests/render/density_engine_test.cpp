@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -47,6 +48,14 @@ uint64_t total_hits(const DensityGrid& grid) {
   return total;
 }
 
+uint32_t largest_count(const DensityGrid& grid) {
+  uint32_t largest = 0;
+  for (size_t at = 0; at < grid.cells.size(); ++at) {
+    largest = std::max(largest, grid.pixel(at).count);
+  }
+  return largest;
+}
+
 DensityGrid run(const DensityJob& job) {
   DensityGrid grid;
   EXPECT_TRUE(run_density(job, grid));
@@ -79,6 +88,7 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
       EXPECT_EQ(more.cells, one.cells) << threads << " threads";
       EXPECT_EQ(more.many, one.many) << threads << " threads";
       EXPECT_EQ(more.many_first, one.many_first) << threads << " threads";
+      EXPECT_EQ(more.largest, one.largest) << threads << " threads";
     }
   }
 }
@@ -95,6 +105,7 @@ TEST(DensityEngine, CountsEveryPointThatLandsInside) {
     EXPECT_EQ(grid.width, size);
     EXPECT_EQ(grid.height, size);
     EXPECT_EQ(total_hits(grid), job.points) << size;
+    EXPECT_EQ(grid.largest, largest_count(grid)) << size;
     EXPECT_EQ(grid.pixel(size_t{size} * size - 1).count, 0u);  // the corner the triangle leaves
   }
 }
@@ -150,6 +161,7 @@ TEST(DensityEngine, KeepsCountingAPixelPastItsCompactCell) {
   job.threads = 4;
   const DensityGrid grid = run(job);
   EXPECT_EQ(grid.pixel(0), (DensityPixel{static_cast<uint32_t>(job.points), job.points * 200}));
+  EXPECT_EQ(grid.largest, job.points);
 }
 
 TEST(DensityEngine, GridOfCountsGivesEachPixelBack) {
@@ -175,6 +187,7 @@ TEST(DensityEngine, GridOfCountsGivesEachPixelBack) {
   }
   const DensityGrid grid = density_grid_of(width, height, counts, sums);
   for (const auto& p : lit) EXPECT_EQ(grid.pixel(p.at), (DensityPixel{p.count, p.sum})) << p.at;
+  EXPECT_EQ(grid.largest, UINT32_MAX);
   EXPECT_EQ(total_hits(grid), uint64_t{4096} + 4095 + 2 + 1 + 100'000 + UINT32_MAX + 3)
       << "none else";
   EXPECT_TRUE(grid.empty_between(2 * tile, 3 * tile));

@@ -42,8 +42,8 @@ bool frame_picture(const FilmPlan& film, uint32_t frame, std::vector<uint8_t>& r
   DensityGrid grid;
   if (!run_density(plan.job, grid)) return false;
   const Settings& s = plan.settings;
-  ToneMap tone = make_tone_map(grid, s.factor, blend_ramps(film.from_ramp, film.to_ramp, t),
-                               tone_look(s), s.threads);
+  ToneMap tone =
+      make_tone_map(grid, s.factor, blend_ramps(film.from_ramp, film.to_ramp, t), tone_look(s));
   SmoothedDensity smoothed;
   if (s.smooth) {
     smoothed = smooth_density(grid, s.factor, s.threads);

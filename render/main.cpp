@@ -106,7 +106,7 @@ bool density_picture(const IfsDesign& design, Plan& plan, ProgressBar& progress,
   DensityGrid grid;
   if (!run_density(plan.job, grid)) return false;
   ToneMap tone = make_tone_map(grid, plan.settings.factor, density_ramp(design, plan.settings),
-                               tone_look(plan.settings), plan.settings.threads);
+                               tone_look(plan.settings));
   SmoothedDensity smoothed;
   if (plan.settings.smooth) {
     smoothed = smooth_density(grid, plan.settings.factor, plan.settings.threads);

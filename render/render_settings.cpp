@@ -11,7 +11,13 @@
 
 namespace {
 
-constexpr uint64_t density_bytes_per_cell = sizeof(uint32_t) + sizeof(uint64_t);
+// The grid's cell, a count and a colour sum packed in 4 bytes, and at most as many hits of 4
+// bytes queued for counting.
+constexpr uint64_t density_bytes_per_cell = 2 * sizeof(uint32_t);
+// The supersampling a size gets is the most whose grid of 12 bytes a cell (a count and a full
+// colour sum each) fits the budget, so that the picture of a size does not change with the
+// cell's layout.
+constexpr uint64_t supersampling_bytes_per_cell = sizeof(uint32_t) + sizeof(uint64_t);
 constexpr uint64_t paint_bytes_per_pixel = sizeof(uint64_t);
 
 }  // namespace
@@ -28,7 +34,7 @@ Settings settings_of(const RenderRequest& request) {
     for (uint32_t factor = max_supersampling; factor >= 1; --factor) {
       const bool fits = uint64_t{s.width} * factor <= max_side &&
                         uint64_t{s.height} * factor <= max_side &&
-                        pixels * factor * factor * density_bytes_per_cell <= grid_budget;
+                        pixels * factor * factor * supersampling_bytes_per_cell <= grid_budget;
       s.factor = factor;
       if (fits) break;
     }

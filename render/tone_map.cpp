@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "render/engine/density_smooth.h"
-#include "render/engine/joined_thread.h"
 
 namespace {
 
@@ -62,25 +60,26 @@ void smoothed_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   }
 }
 
-uint32_t largest_count(const DensityGrid& grid, unsigned threads) {
-  const size_t size = grid.counts.size();
-  const unsigned parts =
-      static_cast<unsigned>(std::clamp<size_t>(size / (size_t{1} << 22), 1, std::max(1u, threads)));
-  std::vector<uint32_t> largest(parts, 0);
-  const auto look = [&](unsigned i) {
-    const uint32_t* from = grid.counts.data() + size * i / parts;
-    const uint32_t* to = grid.counts.data() + size * (i + 1) / parts;
-    uint32_t most = 0;
-    for (const uint32_t* p = from; p < to; ++p) most = std::max(most, *p);
-    largest[i] = most;
-  };
-  if (parts == 1) {
-    look(0);  // on this thread: the page's build has no others
-  } else {
-    std::vector<JoinedThread> running;
-    for (unsigned i = 0; i < parts; ++i) running.emplace_back(look, i);
+constexpr uint32_t ground_run = 16;  // picture pixels looked at as one for ground
+
+// Whether rows grid rows of columns cells each, from cells on, hold no hit.
+bool no_hits(const uint32_t* cells, size_t stride, uint32_t rows, uint32_t columns) {
+  uint32_t any = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t* row = cells + r * stride;
+    for (uint32_t c = 0; c < columns; ++c) any |= row[c];
   }
-  return *std::max_element(largest.begin(), largest.end());
+  return any == 0;
+}
+
+// A row of ground, as put_pixel would make it.
+void ground_row(const ToneMap& tone, uint32_t width, uint8_t* rgb) {
+  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
+  for (uint32_t x = 0; x < width; ++x) {
+    uint8_t* out = rgb + size_t{x} * pixel_bytes;
+    std::memcpy(out, tone.look.background.data(), 3);
+    if (tone.look.transparent) std::memset(out, 0, 4);
+  }
 }
 
 }  // namespace
@@ -91,19 +90,28 @@ float tone_brightness(const ToneMap& tone, double count) {
 }
 
 ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
-                      const ToneLook& look, unsigned threads) {
+                      const ToneLook& look) {
   ToneMap tone;
   tone.grid = &grid;
   tone.factor = factor;
   tone.ramp = ramp;
   tone.look = look;
-  const uint32_t max_count = largest_count(grid, threads);
+  const uint32_t max_count = grid.largest;
   tone.log_max = std::log1p(static_cast<double>(max_count));
   // A count for each entry from 0 to max_count (a table of one when nothing was hit).
   const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);
-  tone.brightness_table.resize(static_cast<size_t>(table_size), 0.0f);
+  tone.brightness_table.resize(table_size, 0.0f);
   for (uint32_t count = 1; count < tone.brightness_table.size(); ++count) {
     tone.brightness_table[count] = light_of(tone, static_cast<double>(count));
+  }
+  for (size_t place = 0; place < ramp.size(); ++place) {
+    for (size_t c = 0; c < 3; ++c) tone.ramp_floats[place][c] = ramp[place][c];
+  }
+  // n * (2^40 / count + 1) exceeds n * 2^40 / count by less than n / 2^12 * 2^40 / 2^40, which
+  // stays below 1 / count: the floor is the same.
+  tone.place_factors.assign(density::hits_per_wrap, 0);
+  for (uint64_t count = 1; count < density::hits_per_wrap; ++count) {
+    tone.place_factors[count] = (uint64_t{1} << 40) / count + 1;
   }
   return tone;
 }
@@ -114,20 +122,49 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
   const uint32_t factor = tone.factor;
   const uint32_t width = grid.width / factor;
+  const size_t top = size_t{y} * factor * grid.width;
+  if (grid.empty_between(top, top + size_t{factor} * grid.width)) {
+    return ground_row(tone, width, rgb);
+  }
+  const uint32_t* cells = grid.cells.data();
+  const uint64_t* place_factors = tone.place_factors.data();
+  const float* brightness_table = tone.brightness_table.data();
   const float per_sample = 1.0f / static_cast<float>(factor * factor);
   for (uint32_t x = 0; x < width; ++x) {
-    float sums[3] = {0, 0, 0};
+    if (x % ground_run == 0) {
+      // Most of a picture is ground: a run of pixels whose cells are all zeros is skipped.
+      const uint32_t run = std::min(ground_run, width - x);
+      if (no_hits(cells + top + size_t{x} * factor, grid.width, factor, run * factor)) {
+        ground_row(tone, run, rgb + size_t{x} * pixel_bytes);
+        x += run - 1;
+        continue;
+      }
+    }
+    float red = 0, green = 0, blue = 0;  // in registers, not memory
     float light_sum = 0;
     for (uint32_t sy = 0; sy < factor; ++sy) {
-      const size_t row = (size_t{y} * factor + sy) * grid.width + size_t{x} * factor;
+      const size_t row = top + size_t{sy} * grid.width + size_t{x} * factor;
       for (uint32_t sx = 0; sx < factor; ++sx) {
-        const uint32_t count = grid.counts[row + sx];
-        if (count == 0) continue;  // most of a picture is ground
-        const uint64_t place =
-            std::min<uint64_t>(255, (grid.color_sums[row + sx] + count / 2) / count);
-        const Rgb& color = tone.ramp[static_cast<size_t>(place)];
-        const float light = brightness(tone, count);
-        for (size_t c = 0; c < 3; ++c) sums[c] += light * color[c];
+        const uint32_t cell = cells[row + sx];
+        if (cell == 0) continue;
+        uint32_t count = 0, place = 0;
+        float light = 0;
+        if (cell >= density::cell_hit) {  // a few hits, packed in the cell
+          count = cell >> 20;
+          const uint64_t rounded = (cell & density::cell_color_mask) + count / 2;  // below 2^20
+          place = std::min(255u, static_cast<uint32_t>((rounded * place_factors[count]) >> 40));
+          light = brightness_table[count];  // the table reaches the largest count
+        } else {
+          const DensityPixel pixel = grid.pixel(row + sx);
+          count = pixel.count;
+          place =
+              static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count));
+          light = brightness(tone, count);
+        }
+        const std::array<float, 3>& color = tone.ramp_floats[place];
+        red += light * color[0];
+        green += light * color[1];
+        blue += light * color[2];
         light_sum += light;
       }
     }
@@ -137,6 +174,7 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
       if (tone.look.transparent) std::memset(out, 0, 4);
       continue;
     }
+    const float sums[3] = {red, green, blue};
     put_pixel(tone, sums, light_sum, per_sample, out);
   }
 }

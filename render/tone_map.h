@@ -3,6 +3,7 @@
 // coordinate, box-filtered down from the supersampled grid (or first
 // smoothed), over a background or with alpha.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,11 +30,13 @@ struct ToneMap {
   // brightness of a count: min(1, brightness (log(1 + count) / log(1 + max count))^(1 / gamma))
   double log_max = 0;
   std::vector<float> brightness_table;  // for the small counts that most pixels hold
+  std::array<std::array<float, 3>, 256> ramp_floats{};  // the ramp as the sums take it
+  // For a count below 4096, (n * place_factors[count]) >> 40 is n / count, for n below 2^20.
+  std::vector<uint64_t> place_factors;
 };
 
-// threads: how many look for the largest count side by side.
 ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp& ramp,
-                      const ToneLook& look = {}, unsigned threads = 1);
+                      const ToneLook& look = {});
 
 // The light of a mean count per grid pixel, 0 to 1.
 float tone_brightness(const ToneMap& tone, double count);

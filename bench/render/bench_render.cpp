@@ -71,7 +71,7 @@ void density_engine(benchmark::State& state) {
   DensityGrid grid;
   for (auto _ : state) {
     run_density(job, grid);
-    benchmark::DoNotOptimize(grid.counts.data());
+    benchmark::DoNotOptimize(grid.cells.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -26,13 +26,9 @@ using density::streams_per_chunk;
 
 // The cut of the work, which fixes every random stream: it depends on nothing but the job.
 constexpr uint64_t chunk_points = uint64_t{1} << 20;
-// Steps of a chunk's streams between two binnings (64 K hits, in L2) and looks at the cancel flag.
-constexpr uint32_t walk_steps = 1u << 12;
-// Hits a thread's buckets hold: the more, the more hits a tile takes while it is in the cache.
-// 4 bytes a hit, shared out among the threads, so that many threads do not take more memory.
-constexpr size_t bucket_budget_bytes = size_t{64} << 20;
-constexpr size_t min_bucket_hits = size_t{1} << 16;
-constexpr size_t max_bucket_hits = size_t{1} << 22;
+// Steps of a chunk's streams between two binnings (16 K hits, in L2 beside the buckets) and
+// looks at the cancel flag.
+constexpr uint32_t walk_steps = 1u << 10;
 constexpr auto progress_interval = std::chrono::milliseconds(100);
 constexpr auto cancel_poll = std::chrono::milliseconds(20);
 constexpr uintptr_t prefault_piece = uintptr_t{16} << 20;  // made ready between two looks
@@ -242,31 +238,63 @@ void on_threads(unsigned count, const Body& body) {
 
 }  // namespace
 
+DensityGrid density_grid_of(uint32_t width, uint32_t height, const std::vector<uint32_t>& counts,
+                            const std::vector<uint64_t>& color_sums) {
+  DensityGrid grid;
+  grid.width = width;
+  grid.height = height;
+  const size_t pixels = size_t{width} * height;
+  grid.cells.assign_zeros(pixels);
+  const size_t tiles = (pixels + density::tile_pixels - 1) >> density::tile_shift;
+  grid.many_first.assign(tiles + 1, 0);
+  grid.tile_hit.assign(tiles, 0);
+  for (size_t at = 0; at < pixels; ++at) {
+    const size_t tile = at >> density::tile_shift;
+    if ((at & (density::tile_pixels - 1)) == 0) {
+      grid.many_first[tile] = static_cast<uint32_t>(grid.many.size());
+    }
+    const uint32_t count = counts[at];
+    const uint64_t sum = color_sums[at];
+    if (count == 0 && sum == 0) continue;
+    grid.tile_hit[tile] = 1;
+    if (count < density::hits_per_wrap && count > 0 && sum <= density::cell_color_mask) {
+      grid.cells[at] = density::packed_cell(count, static_cast<uint32_t>(sum));
+      continue;
+    }
+    const uint32_t place = static_cast<uint32_t>(grid.many.size() - grid.many_first[tile]);
+    grid.cells[at] = density::many_mark | place;
+    grid.many.push_back({count, sum});
+  }
+  grid.largest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+  grid.many_first[tiles] = static_cast<uint32_t>(grid.many.size());
+  return grid;
+}
+
 bool run_density(const DensityJob& job, DensityGrid& grid) {
   check_job(job);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = job.threads == 0 ? cores : job.threads;
+  const unsigned threads = job.caller_thread_only ? 1 : job.threads == 0 ? cores : job.threads;
   const size_t pixels = size_t{job.width} * job.height;
 
   grid.width = job.width;
   grid.height = job.height;
   // Fresh zeros: each worker's first hits in a page have it zeroed, side by side.
-  grid.counts.assign_zeros(pixels);
-  grid.color_sums.assign_zeros(pixels);
-  density::DensityTiles tiles(grid);
+  grid.cells.assign_zeros(pixels);
+  grid.many.clear();
+  grid.many_first.clear();
+  grid.tile_hit.clear();
+  density::DensityTiles tiles(grid, job.points, threads);
   Run run(job, tiles);
   run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
   const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, run.chunks));
 
   std::vector<Workspace> work(workers);
-  const size_t bucket_hits =
-      std::clamp(bucket_budget_bytes / 4 / std::max(workers, 1u), min_bucket_hits, max_bucket_hits);
   for (unsigned i = 0; i < workers; ++i) {
     work[i].tiles.resize(walk_steps * streams_per_chunk);
     work[i].hits.resize(walk_steps * streams_per_chunk);
-    work[i].buckets = tiles.make_buckets(bucket_hits);
+    work[i].buckets = tiles.make_buckets();
   }
-  if (threads == 1) {
+  if (job.caller_thread_only) {
     if (workers == 1) run_inline(run, work[0]);
   } else {
     std::vector<JoinedThread> running;
@@ -280,8 +308,7 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
       throw;  // the threads that did start are joined on the way out
     }
     Prefault prefault;
-    prefault.add(grid.counts);
-    prefault.add(grid.color_sums);
+    prefault.add(grid.cells);
     watch(run, workers, prefault);
   }
   if (run.failure) std::rethrow_exception(run.failure);
@@ -289,10 +316,16 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
 
   const uint32_t tile_count = tiles.tiles();
   const unsigned finishers = std::min(threads, tile_count);
+  const auto first_tile = [&](unsigned i) {
+    return static_cast<uint32_t>(uint64_t{tile_count} * i / finishers);
+  };
+  on_threads(finishers, [&](unsigned i) { tiles.count_rest(first_tile(i), first_tile(i + 1)); });
+  tiles.place_many(grid);
+  std::vector<uint32_t> largest(finishers, 0);
   on_threads(finishers, [&](unsigned i) {
-    tiles.finish(static_cast<uint32_t>(uint64_t{tile_count} * i / finishers),
-                 static_cast<uint32_t>(uint64_t{tile_count} * (i + 1) / finishers), grid);
+    largest[i] = tiles.finish(first_tile(i), first_tile(i + 1), grid);
   });
+  for (const uint32_t most : largest) grid.largest = std::max(grid.largest, most);
   if (job.progress) job.progress(job.points);
   return true;
 }

@@ -79,8 +79,9 @@ SmoothedDensity smooth_density(const DensityGrid& grid, uint32_t factor, unsigne
         for (uint32_t sy = 0; sy < factor; ++sy) {
           const size_t row = (size_t{y} * factor + sy) * grid.width + size_t{x} * factor;
           for (uint32_t sx = 0; sx < factor; ++sx) {
-            count += grid.counts[row + sx];
-            color += static_cast<double>(grid.color_sums[row + sx]);
+            const DensityPixel pixel = grid.pixel(row + sx);
+            count += pixel.count;
+            color += static_cast<double>(pixel.color_sum);
           }
         }
         const size_t at = size_t{y} * width + x;

@@ -1,10 +1,11 @@
-// The shared grid while the chaos game runs: hits binned by tile and counted into compact cells
-// that the tile's lock guards, then turned into counts and colour sums at the end.
+// The shared grid while the chaos game runs: hits binned by tile, first by each thread, then in
+// the tile's queue for every thread, and counted into compact cells that the tile's lock guards
+// a full queue at a time.
 //
-// While the game runs, the grid's counts array holds a 4-byte cell for each pixel, so that a
-// hit touches 4 bytes: (hits mod 4096) << 20 | colour sum of those hits (at most 4095 * 255).
-// Each time a cell wraps, its 4096 hits go to the tile's bank, a map from pixel to totals; few
-// pixels ever take that many hits, so the colour sums array is not needed until the end.
+// While the game runs, the grid holds a 4-byte cell for each pixel (density_cells.h), so that a
+// hit touches 4 bytes. Each time a cell wraps, its 4096 hits go to the tile's bank, a map from
+// pixel to totals; few pixels ever take that many hits. At the end the banked pixels become
+// the grid's many.
 #pragma once
 
 #include <cstddef>
@@ -14,15 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/engine/density_cells.h"
+#include "render/engine/grid_array.h"
+
 struct DensityGrid;
 
 namespace density {
-
-constexpr unsigned tile_shift = 16;  // 65536 pixels a tile: 256 KB of cells, at home in L2
-constexpr uint32_t tile_pixels = 1u << tile_shift;
-constexpr uint32_t cell_hit = 1u << 20;
-constexpr uint32_t cell_color_mask = cell_hit - 1;
-constexpr uint64_t hits_per_wrap = 4096;
 
 struct PixelTotals {
   uint64_t hits = 0;
@@ -43,8 +41,11 @@ inline void finish_pixel(const PixelTotals& totals, uint32_t& count, uint64_t& c
   color_sum = static_cast<uint64_t>(scaled);
 }
 
-// One thread's hits, binned by tile until a tile's bucket is full: then that tile is counted
-// at one go, while its cells are in the cache. A few MB, whatever the grid.
+// The cell of a pixel of these few hits (below 4096) and colour sum (within the cell's bits).
+inline uint32_t packed_cell(uint32_t hits, uint32_t color_sum) { return hits << 20 | color_sum; }
+
+// One thread's hits, binned by tile in a few cache lines a tile, at home in L2; a full bucket
+// goes to the tile's queue, shared by every thread.
 struct TileBuckets {
   // Bucket t at [t * capacity, (t + 1) * capacity): pixel within the tile << 8 | colour.
   std::vector<uint32_t> hits;
@@ -54,36 +55,59 @@ struct TileBuckets {
 
 class DensityTiles {
  public:
-  // The grid's counts must have their size and hold zeros; its colour sums are not used.
-  explicit DensityTiles(DensityGrid& grid);
+  // The grid's cells must have their size and hold zeros. points and threads size the queues:
+  // the more hits a tile's queue holds, the fewer times its cells come from memory.
+  DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads);
 
   uint32_t tiles() const { return tiles_; }
 
-  // Buckets for about `hits` hits in all, and at least a few cache lines a tile.
-  TileBuckets make_buckets(size_t hits) const;
+  TileBuckets make_buckets() const;
 
-  // Bins hits as walk() writes them (those with tile outside_grid are skipped), counting the
+  // Bins hits as walk() writes them (those with tile outside_grid are skipped), queueing the
   // buckets that fill up.
   void add(const uint32_t* tiles, const uint32_t* hits, size_t count, TileBuckets& buckets);
 
-  // Counts what the buckets still hold.
+  // Queues what the buckets still hold.
   void add_rest(TileBuckets& buckets);
 
-  // Turns the cells and banks of tiles [first, end) into the grid's counts and colour sums;
-  // the colour sums must by now have their size and hold zeros. No thread may be adding.
-  void finish(uint32_t first, uint32_t end, DensityGrid& grid);
+  // Once no thread is adding: counts what the queues of tiles [first, end) still hold.
+  void count_rest(uint32_t first, uint32_t end);
+  // Then makes room for the grid's many, and says which tiles took hits.
+  void place_many(DensityGrid& grid);
+  // Then turns the banks of tiles [first, end) into the grid's many, marking their cells.
+  // Returns the largest count of those many.
+  uint32_t finish(uint32_t first, uint32_t end, DensityGrid& grid);
 
  private:
-  void count_bucket(uint32_t tile, TileBuckets& buckets);
+  // A tile's queue: hits of every thread, counted at one go when it is full, so that the
+  // tile's cells are fetched once for many hits.
+  struct Queue {
+    std::mutex lock;
+    uint32_t* hits = nullptr;  // one of the pool's queues, taken at the first hit
+    uint32_t filled = 0;
+  };
+
+  void queue(uint32_t tile, const uint32_t* hits, uint32_t count);
+  uint32_t* take_queue();
+  void give_back(uint32_t* hits);
   void count_tile(uint32_t tile, const uint32_t* hits, size_t count);
 
   uint32_t* cells_;
   size_t pixels_;
   uint32_t tiles_;
-  std::unique_ptr<std::mutex[]> locks_;
+  uint32_t bucket_hits_;  // a thread's bucket for a tile
+  uint32_t queue_hits_;   // a tile's queue
+  std::unique_ptr<Queue[]> queues_;
+  // A queue for every tile and one for every thread that counts a full one: fresh pages,
+  // touched only for the tiles hit.
+  GridArray<uint32_t> pool_;
+  std::mutex free_lock_;
+  std::vector<uint32_t*> free_;          // under free_lock_
+  std::unique_ptr<std::mutex[]> locks_;  // per tile: its cells, bank and touched flag
   // Per tile, under its lock: the hits of the cells that wrapped, by pixel within the tile.
   std::vector<std::unordered_map<uint32_t, PixelTotals>> banks_;
   std::vector<uint8_t> touched_;  // per tile, under its lock: whether it took any hit
+  std::vector<uint32_t> most_;    // per tile, under its lock: the largest value a cell took
 };
 
 }  // namespace density

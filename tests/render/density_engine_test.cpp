@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 
 #include "render/engine/density_tiles.h"
@@ -43,7 +43,17 @@ std::vector<DensityMap> twelve_maps() {
 }
 
 uint64_t total_hits(const DensityGrid& grid) {
-  return std::accumulate(grid.counts.begin(), grid.counts.end(), uint64_t{0});
+  uint64_t total = 0;
+  for (size_t at = 0; at < grid.cells.size(); ++at) total += grid.pixel(at).count;
+  return total;
+}
+
+uint32_t largest_count(const DensityGrid& grid) {
+  uint32_t largest = 0;
+  for (size_t at = 0; at < grid.cells.size(); ++at) {
+    largest = std::max(largest, grid.pixel(at).count);
+  }
+  return largest;
 }
 
 DensityGrid run(const DensityJob& job) {
@@ -64,30 +74,45 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
   many.maps = twelve_maps();
   many.width = 200;
   many.height = 160;
-  for (DensityJob job : {tree, many}) {
+  DensityJob wide = tree;  // tiles whose queues fill up several times
+  wide.maps = triangle_maps(1000);
+  wide.width = 1000;
+  wide.height = 1000;
+  for (DensityJob job : {tree, many, wide}) {
     job.threads = 1;
     const DensityGrid one = run(job);
     EXPECT_GT(total_hits(one), job.points / 2);
+    job.caller_thread_only = true;
+    const DensityGrid alone = run(job);
+    EXPECT_EQ(alone.cells, one.cells) << "on the caller's thread";
+    EXPECT_EQ(alone.many, one.many) << "on the caller's thread";
+    job.caller_thread_only = false;
     for (const unsigned threads : {3u, 8u}) {
       job.threads = threads;
       const DensityGrid more = run(job);
-      EXPECT_EQ(more.counts, one.counts) << threads << " threads";
-      EXPECT_EQ(more.color_sums, one.color_sums) << threads << " threads";
+      EXPECT_EQ(more.cells, one.cells) << threads << " threads";
+      EXPECT_EQ(more.many, one.many) << threads << " threads";
+      EXPECT_EQ(more.many_first, one.many_first) << threads << " threads";
+      EXPECT_EQ(more.largest, one.largest) << threads << " threads";
     }
   }
 }
 
 TEST(DensityEngine, CountsEveryPointThatLandsInside) {
-  DensityJob job;
-  job.maps = triangle_maps(64);
-  job.width = 64;
-  job.height = 64;
-  job.points = 1'000'003;
-  const DensityGrid grid = run(job);
-  EXPECT_EQ(grid.width, 64u);
-  EXPECT_EQ(grid.height, 64u);
-  EXPECT_EQ(total_hits(grid), job.points);
-  EXPECT_EQ(grid.counts[63 * 64 + 63], 0u);  // the corner the triangle leaves empty
+  for (const uint32_t size : {64u, 1000u}) {  // one tile; several, whose queues fill up
+    DensityJob job;
+    job.maps = triangle_maps(size);
+    job.width = size;
+    job.height = size;
+    job.points = size == 64 ? 1'000'003 : 4'000'003;
+    job.threads = 4;
+    const DensityGrid grid = run(job);
+    EXPECT_EQ(grid.width, size);
+    EXPECT_EQ(grid.height, size);
+    EXPECT_EQ(total_hits(grid), job.points) << size;
+    EXPECT_EQ(grid.largest, largest_count(grid)) << size;
+    EXPECT_EQ(grid.pixel(size_t{size} * size - 1).count, 0u);  // the corner the triangle leaves
+  }
 }
 
 TEST(DensityEngine, CountsHitsInPixelsDropsTheRest) {
@@ -108,8 +133,9 @@ TEST(DensityEngine, CountsHitsInPixelsDropsTheRest) {
     const DensityGrid grid = run(job);
     for (int p = 0; p < 12; ++p) {
       const uint32_t expected = p == c.pixel ? 5000u : 0u;
-      EXPECT_EQ(grid.counts[p], expected) << c.x << ", " << c.y << " pixel " << p;
-      EXPECT_EQ(grid.color_sums[p], uint64_t{expected} * 200) << c.x << ", " << c.y;
+      const DensityPixel pixel = grid.pixel(static_cast<size_t>(p));
+      EXPECT_EQ(pixel.count, expected) << c.x << ", " << c.y << " pixel " << p;
+      EXPECT_EQ(pixel.color_sum, uint64_t{expected} * 200) << c.x << ", " << c.y;
     }
   }
 }
@@ -123,11 +149,12 @@ TEST(DensityEngine, BlendsTheColourOfEachMoveIntoTheStream) {
   job.height = 1;
   job.points = 100'000;
   const DensityGrid grid = run(job);
-  EXPECT_GT(grid.counts[0], 45'000u);
-  EXPECT_LT(grid.counts[0], 55'000u);
-  EXPECT_EQ(grid.counts[1], 0u);
-  EXPECT_GE(grid.color_sums[0], uint64_t{grid.counts[0]} * 128);
-  EXPECT_LE(grid.color_sums[0], uint64_t{grid.counts[0]} * 255);
+  const DensityPixel lit = grid.pixel(0);
+  EXPECT_GT(lit.count, 45'000u);
+  EXPECT_LT(lit.count, 55'000u);
+  EXPECT_EQ(grid.pixel(1).count, 0u);
+  EXPECT_GE(lit.color_sum, uint64_t{lit.count} * 128);
+  EXPECT_LE(lit.color_sum, uint64_t{lit.count} * 255);
 }
 
 TEST(DensityEngine, KeepsCountingAPixelPastItsCompactCell) {
@@ -138,8 +165,39 @@ TEST(DensityEngine, KeepsCountingAPixelPastItsCompactCell) {
   job.points = 3'000'017;
   job.threads = 4;
   const DensityGrid grid = run(job);
-  EXPECT_EQ(grid.counts[0], job.points);
-  EXPECT_EQ(grid.color_sums[0], job.points * 200);
+  EXPECT_EQ(grid.pixel(0), (DensityPixel{static_cast<uint32_t>(job.points), job.points * 200}));
+  EXPECT_EQ(grid.largest, job.points);
+}
+
+TEST(DensityEngine, GridOfCountsGivesEachPixelBack) {
+  // Four tiles of pixels: few hits, many, a saturated count; the third tile empty.
+  constexpr size_t tile = density::tile_pixels;
+  const uint32_t width = 1024, height = static_cast<uint32_t>(4 * tile / width);
+  std::vector<uint32_t> counts(size_t{width} * height, 0);
+  std::vector<uint64_t> sums(counts.size(), 0);
+  const struct {
+    size_t at;
+    uint32_t count;
+    uint64_t sum;
+  } lit[] = {{0, 1, 255},
+             {7, 4095, 4095 * 255},
+             {8, 4096, 4096 * 3},
+             {9, 2, 0},
+             {tile + 4464, 100'000, 7},
+             {4 * tile - 1, UINT32_MAX, 1ull << 40},
+             {4 * tile - 2, 3, 600}};
+  for (const auto& p : lit) {
+    counts[p.at] = p.count;
+    sums[p.at] = p.sum;
+  }
+  const DensityGrid grid = density_grid_of(width, height, counts, sums);
+  for (const auto& p : lit) EXPECT_EQ(grid.pixel(p.at), (DensityPixel{p.count, p.sum})) << p.at;
+  EXPECT_EQ(grid.largest, UINT32_MAX);
+  EXPECT_EQ(total_hits(grid), uint64_t{4096} + 4095 + 2 + 1 + 100'000 + UINT32_MAX + 3)
+      << "none else";
+  EXPECT_TRUE(grid.empty_between(2 * tile, 3 * tile));
+  EXPECT_FALSE(grid.empty_between(2 * tile, 3 * tile + 1));
+  EXPECT_FALSE(grid.empty_between(tile + 4464, tile + 4465));
 }
 
 TEST(DensityEngine, SaturatesCountsAndKeepsTheMeanColour) {
@@ -155,8 +213,13 @@ TEST(DensityEngine, SaturatesCountsAndKeepsTheMeanColour) {
 }
 
 TEST(DensityEngine, StopsAndReturnsFalseWhenCancelled) {
-  // On every core, and on the caller's thread alone (which reports progress between chunks).
-  for (const unsigned threads : {0u, 1u}) {
+  // On every core, on one, and on the caller's thread alone (which reports progress between
+  // chunks).
+  const struct {
+    unsigned threads;
+    bool caller_thread_only;
+  } runs[] = {{0, false}, {1, false}, {1, true}};
+  for (const auto [threads, caller_thread_only] : runs) {
     for (const bool before_start : {true, false}) {
       std::atomic<bool> cancel = before_start;
       DensityJob job;
@@ -165,10 +228,12 @@ TEST(DensityEngine, StopsAndReturnsFalseWhenCancelled) {
       job.height = 512;
       job.points = uint64_t{1} << 40;  // hours of work unless it stops
       job.threads = threads;
+      job.caller_thread_only = caller_thread_only;
       job.cancel = &cancel;
       job.progress = [&](uint64_t) { cancel = true; };
       DensityGrid grid;
-      EXPECT_FALSE(run_density(job, grid)) << threads << " threads, " << before_start;
+      EXPECT_FALSE(run_density(job, grid))
+          << threads << " threads, " << caller_thread_only << ", " << before_start;
     }
   }
 }
@@ -197,10 +262,10 @@ TEST(DensityEngine, RefusesABadJobAndLeavesTheGridAlone) {
     c.spoil(job);
     DensityGrid grid;
     grid.width = 3;
-    grid.counts = {1, 2, 3};
+    grid.cells = {1, 2, 3};
     EXPECT_THROW(run_density(job, grid), std::invalid_argument) << c.what;
     EXPECT_EQ(grid.width, 3u) << c.what;
-    EXPECT_EQ(grid.counts, (std::vector<uint32_t>{1, 2, 3})) << c.what;
+    EXPECT_EQ(grid.cells, (std::vector<uint32_t>{1, 2, 3})) << c.what;
   }
 }
 

@@ -42,11 +42,7 @@ TEST(ToneMap, HitCountsGiveTheirBrightness) {
       {4294967295u, 4294967295u, 255},  // a saturated count
   };
   for (const auto& [largest, count, value] : cases) {
-    DensityGrid grid;
-    grid.width = 2;
-    grid.height = 1;
-    grid.counts = {count, largest};
-    grid.color_sums = {0, 0};
+    const DensityGrid grid = density_grid_of(2, 1, {count, largest}, {0, 0});
     const ToneMap tone = make_tone_map(grid, 1, white_ramp());
     std::array<uint8_t, 6> rgb{};
     tone_row(tone, 0, rgb.data());
@@ -63,11 +59,8 @@ TEST(ToneMap, ColoursByTheMeanPlaceAndAveragesEachBlock) {
   // Two rows of four: with factor 2, two picture pixels of 2 x 2 grid pixels.
   // Left: two of four hit at places 10 and 30, fully bright. Right: one hit
   // four times at places that sum to 10, whose mean 2.5 rounds to 3.
-  DensityGrid grid;
-  grid.width = 4;
-  grid.height = 2;
-  grid.counts = {4, 0, 4, 0, 0, 4, 0, 0};
-  grid.color_sums = {40, 0, 10, 0, 0, 120, 0, 0};
+  const DensityGrid grid =
+      density_grid_of(4, 2, {4, 0, 4, 0, 0, 4, 0, 0}, {40, 0, 10, 0, 0, 120, 0, 0});
   const ToneMap tone = make_tone_map(grid, 2, ramp);
   std::array<uint8_t, 6> rgb{};
   tone_row(tone, 0, rgb.data());

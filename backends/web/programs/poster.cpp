@@ -48,8 +48,7 @@ std::string check_request(uint32_t width, uint32_t height, double points, double
 // The picture of the design through the plan, each row as tone_row makes it, widened to RGBA.
 void tone_picture(const IfsDesign& design, const Plan& plan, const DensityGrid& grid) {
   const Settings& s = plan.settings;
-  const ToneMap tone =
-      make_tone_map(grid, s.factor, density_ramp(design, s), tone_look(s), s.threads);
+  const ToneMap tone = make_tone_map(grid, s.factor, density_ramp(design, s), tone_look(s));
   const size_t pixel_bytes = transparent(s) ? 4 : 3;
   std::vector<uint8_t> row(size_t{s.width} * pixel_bytes);
   picture.assign(size_t{s.width} * s.height * 4, 255);

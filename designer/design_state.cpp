@@ -1,6 +1,7 @@
 // The design record read from outside the key loop.
 #include "designer/design_state.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "designer/program.h"
@@ -8,7 +9,21 @@
 
 namespace {
 
-bool same_bits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+// Eight bytes at a time: the browser build's memcmp goes byte by byte, and
+// this runs after every key of a resumed session.
+bool same_bits(const void* a, const void* b, size_t size) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
+    uint64_t u = 0;
+    uint64_t v = 0;
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    if (u != v) return false;
+  }
+  return std::memcmp(x + at, y + at, size - at) == 0;
+}
 
 template <typename T>
 bool same_bits(const T& a, const T& b) {

@@ -79,6 +79,20 @@ void move_to(int16_t x, int16_t y) {
   count_drawing();
 }
 
+// At once when no trace is written, nothing is unseen and no tick falls
+// within it; else call by call.
+void draw_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+  const int lines = count > 1 ? count : 1;
+  if (trace_file == nullptr && !unseen_drawing && drawing_ops + lines < drawing_tick_interval) {
+    mem_closed_outline(xs, ys, count);
+    drawing_ops += lines;
+    return;
+  }
+  move_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+  for (int j = 1; j < count; ++j) line_to(static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
+  line_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+}
+
 void set_pixel(int16_t x, int16_t y) {
   trace_line("set_pixel %d %d", x, y);
   if (unseen_drawing) {

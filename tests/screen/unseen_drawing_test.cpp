@@ -76,6 +76,28 @@ const Case cases[] = {
        clear_screen(clear_text_window);
        line(50, 0, 60, 479);
      }},
+    {"one-pixel lines at a line's end, in its colour or not",
+     [] {
+       set_color(4);
+       line(10, 10, 50, 50);
+       line_to(50, 50);
+       set_color(5);
+       line_to(50, 50);
+       set_color(6);
+       line(40, 60, 60, 40);
+       set_color(4);
+       line(50, 50, 50, 50);
+       set_clip_region(0, 0, 30, 30);
+       line(0, 0, 30, 30);
+       set_clip_region(0, 0, 639, 479);
+       line_to(30, 30);
+       set_color(2);
+       line(70, 70, 90, 90);
+       set_color(3);
+       set_pixel(90, 90);
+       set_color(2);
+       line_to(90, 90);
+     }},
     {"a clear of the whole screen drops what came before",
      [] {
        set_color(14);

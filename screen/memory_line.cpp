@@ -216,8 +216,11 @@ void mem_line_to(int16_t x, int16_t y) {
   pen_line(screen_pen(), x0, y0, x, y);
 }
 
+namespace {
+
 // The lines one after another, with the pen read once.
-void mem_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+template <typename Coordinate>
+void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
   MemoryScreen& s = memory_screen;
   const auto x0 = static_cast<int16_t>(xs[0]);
   const auto y0 = static_cast<int16_t>(ys[0]);
@@ -236,4 +239,14 @@ void mem_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
     y = next_y;
   }
   pen_line(pen, x, y, x0, y0);
+}
+
+}  // namespace
+
+void mem_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
+void mem_closed_outline(const int16_t* xs, const int16_t* ys, int count) {
+  closed_outline(xs, ys, count);
 }

@@ -92,10 +92,7 @@ void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
       mem_closed_outline(xs, ys, count);
       return;
     }
-    mem_move_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
-    for (int j = 1; j < count; ++j)
-      log_line_to(static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
-    log_line_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+    log_closed_outline(xs, ys, count);
     return;
   }
   move_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));

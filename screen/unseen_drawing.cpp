@@ -267,6 +267,32 @@ void log_line_to(int16_t x, int16_t y) {
   s.y = y;
 }
 
+namespace {
+
+// A line to the vertex where the line logged just before ended is a pixel
+// that line wrote in the same colour and clip: not logged, the same as
+// log_line_to decides, without asking it (an outline shrunk to a dot).
+template <typename Coordinate>
+void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
+  mem_move_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+  for (int j = 1; j < count; ++j) {
+    if (j == 1 || xs[j] != xs[j - 1] || ys[j] != ys[j - 1])
+      log_line_to(static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
+  }
+  if (count < 2 || xs[0] != xs[count - 1] || ys[0] != ys[count - 1])
+    log_line_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+}
+
+}  // namespace
+
+void log_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
+void log_closed_outline(const int16_t* xs, const int16_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
 void log_set_pixel(int16_t x, int16_t y) {
   if (memory_screen.graphics) add(Logged::pixel, x, y, 0, 0);
 }

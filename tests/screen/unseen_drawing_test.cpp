@@ -98,6 +98,21 @@ const Case cases[] = {
        set_color(2);
        line_to(90, 90);
      }},
+    {"closed outlines with vertices repeated",
+     [] {
+       const int16_t xs[] = {5, 5, 5, 30, 30, 5};
+       const int16_t ys[] = {5, 5, 5, 20, 20, 5};
+       set_color(3);
+       draw_closed_outline(xs, ys, 6);
+       set_color(4);
+       draw_closed_outline(xs + 3, ys + 3, 1);
+       line(0, 20, 40, 20);
+       const int32_t dot[] = {30, 30, 30};
+       const int32_t row[] = {20, 20, 20};
+       draw_closed_outline(dot, row, 3);
+       set_color(5);
+       draw_closed_outline(dot, row, 2);
+     }},
     {"a clear of the whole screen drops what came before",
      [] {
        set_color(14);

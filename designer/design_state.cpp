@@ -40,14 +40,15 @@ std::string count_of(int count, const char* one, const char* many) {
 }  // namespace
 
 // Field by field: the record has padding between its fields, which a
-// comparison of the whole record would read.
+// comparison of the whole record would read. The selection first, which
+// Tab and the backquote change alone.
 bool designs_differ(const Design& a, const Design& b) {
-  return !(same_bits(a.parts, b.parts) && a.part_count == b.part_count &&
+  return !(a.current_part == b.current_part && a.current_point == b.current_point &&
+           a.point_mode == b.point_mode && a.part_count == b.part_count &&
+           a.point_count == b.point_count && same_bits(a.parts, b.parts) &&
            same_bits(a.matrices, b.matrices) && same_bits(a.base_inverse, b.base_inverse) &&
-           same_bits(a.points, b.points) && a.point_count == b.point_count &&
-           same_bits(a.colors, b.colors) && a.level_count == b.level_count &&
-           a.current_part == b.current_part && a.current_point == b.current_point &&
-           a.point_mode == b.point_mode && a.move_step == b.move_step &&
+           same_bits(a.points, b.points) && same_bits(a.colors, b.colors) &&
+           a.level_count == b.level_count && a.move_step == b.move_step &&
            a.marker_size == b.marker_size && same_bits(a.size_step, b.size_step) &&
            same_bits(a.spin_step, b.spin_step) && same_bits(a.aspect, b.aspect));
 }

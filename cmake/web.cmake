@@ -50,12 +50,13 @@ set(screen_link_options
 function(arboria_web_program target)
   cmake_parse_arguments(PARSE_ARGV 1 web "SCREEN" "" "NEVER_SLEEPS")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site} SUFFIX .js)
-  # The names go in a file, one a line, for the names with commas.
+  # The names go in a file, one a line, for the names with commas; written
+  # only when they change, and a change links again.
   set(never_sleeps ${CMAKE_CURRENT_BINARY_DIR}/${target}_never_sleeps.txt)
   list(JOIN web_NEVER_SLEEPS "\n" names)
-  file(WRITE ${never_sleeps} "${names}\n")
+  file(CONFIGURE OUTPUT ${never_sleeps} CONTENT "${names}\n" @ONLY)
   target_link_options(${target} PRIVATE ${web_link_options} -sASYNCIFY_REMOVE=@${never_sleeps})
-  set(libraries ${program_library})
+  set(libraries ${program_library} ${never_sleeps})
   if(web_SCREEN)
     target_link_options(${target} PRIVATE ${screen_link_options})
     list(APPEND libraries ${screen_library})

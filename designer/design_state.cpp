@@ -1,6 +1,7 @@
 // The design record read from outside the key loop.
 #include "designer/design_state.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "designer/program.h"
@@ -8,7 +9,21 @@
 
 namespace {
 
-bool same_bits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+// Eight bytes at a time: the browser build's memcmp goes byte by byte, and
+// this runs after every key of a resumed session.
+bool same_bits(const void* a, const void* b, size_t size) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
+    uint64_t u = 0;
+    uint64_t v = 0;
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    if (u != v) return false;
+  }
+  return std::memcmp(x + at, y + at, size - at) == 0;
+}
 
 template <typename T>
 bool same_bits(const T& a, const T& b) {
@@ -25,14 +40,15 @@ std::string count_of(int count, const char* one, const char* many) {
 }  // namespace
 
 // Field by field: the record has padding between its fields, which a
-// comparison of the whole record would read.
+// comparison of the whole record would read. The selection first, which
+// Tab and the backquote change alone.
 bool designs_differ(const Design& a, const Design& b) {
-  return !(same_bits(a.parts, b.parts) && a.part_count == b.part_count &&
+  return !(a.current_part == b.current_part && a.current_point == b.current_point &&
+           a.point_mode == b.point_mode && a.part_count == b.part_count &&
+           a.point_count == b.point_count && same_bits(a.parts, b.parts) &&
            same_bits(a.matrices, b.matrices) && same_bits(a.base_inverse, b.base_inverse) &&
-           same_bits(a.points, b.points) && a.point_count == b.point_count &&
-           same_bits(a.colors, b.colors) && a.level_count == b.level_count &&
-           a.current_part == b.current_part && a.current_point == b.current_point &&
-           a.point_mode == b.point_mode && a.move_step == b.move_step &&
+           same_bits(a.points, b.points) && same_bits(a.colors, b.colors) &&
+           a.level_count == b.level_count && a.move_step == b.move_step &&
            a.marker_size == b.marker_size && same_bits(a.size_step, b.size_step) &&
            same_bits(a.spin_step, b.spin_step) && same_bits(a.aspect, b.aspect));
 }

@@ -75,9 +75,7 @@ void draw_seed_polygon(double a, double b, double c, double d, double e, double 
       py[j] = trunc_to_int16(row[j]);
     }
   }
-  move_to(static_cast<int16_t>(px[0]), static_cast<int16_t>(py[0]));
-  for (int j = 1; j < count; ++j) line_to(static_cast<int16_t>(px[j]), static_cast<int16_t>(py[j]));
-  line_to(static_cast<int16_t>(px[0]), static_cast<int16_t>(py[0]));
+  draw_closed_outline(px, py, count);
 }
 
 // The map of part i's copy inside the copy under (a b; c d) + (e, f).

@@ -77,9 +77,17 @@ ScreenPoint outline_point(const OutlineMap& map, const DesignPoint& point) {
 namespace {
 
 void draw_cached_row(int row) {
-  move_to(outline_x[row][0], outline_y[row][0]);
-  for (int j = 1; j < design.point_count; ++j) line_to(outline_x[row][j], outline_y[row][j]);
-  line_to(outline_x[row][0], outline_y[row][0]);
+  draw_closed_outline(outline_x[row], outline_y[row], design.point_count);
+}
+
+// A row just cached. With no vertices it is only the closing line, from
+// where the last drawing ended.
+void draw_new_row(int row) {
+  if (design.point_count > 0) {
+    draw_cached_row(row);
+  } else {
+    line_to(outline_x[row][0], outline_y[row][0]);
+  }
 }
 
 void draw_marker() {
@@ -109,12 +117,8 @@ void draw_part_outline(int i) {
     const int16_t sy = trunc_to_int16((x * C + y * D + F) * aspect);
     outline_x[i][j] = sx;
     outline_y[i][j] = sy;
-    if (j == 0)
-      move_to(sx, sy);
-    else
-      line_to(sx, sy);
   }
-  line_to(outline_x[i][0], outline_y[i][0]);
+  draw_new_row(i);
 }
 
 bool part_outline_shown(int i, int16_t show_all_parts) {
@@ -131,12 +135,8 @@ void draw_outline(int16_t show_all_parts) {
     const ScreenPoint p = design_to_screen(design.points[j].x, design.points[j].y);
     outline_x[0][j] = p.x;
     outline_y[0][j] = p.y;
-    if (j == 0)
-      move_to(p.x, p.y);
-    else
-      line_to(p.x, p.y);
   }
-  line_to(outline_x[0][0], outline_y[0][0]);
+  draw_new_row(0);
 
   for (int i = 1; i <= design.part_count; ++i) {
     if (!part_outline_shown(i, show_all_parts)) continue;

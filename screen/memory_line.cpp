@@ -149,23 +149,34 @@ int64_t ceil_div(int64_t numerator, int64_t denominator) {  // both positive
        x_major ? y_step : x_step, static_cast<int>(remainder - two_n), 2 * m, 2 * n, s.color);
 }
 
-}  // namespace
+// What drawing a line reads of the screen, read once for a whole outline:
+// every pixel written may alias the screen's fields.
+struct Pen {
+  int clip_x1 = 0;
+  int clip_y1 = 0;
+  unsigned clip_width = 0;
+  unsigned clip_height = 0;
+  uint8_t color = 0;
+  uint8_t* pixels = nullptr;
+};
 
-void mem_line_to(int16_t x, int16_t y) {
+Pen screen_pen() {
   MemoryScreen& s = memory_screen;
-  const int x0 = s.x;
-  const int y0 = s.y;
-  s.x = x;
-  s.y = y;
-  if (!s.graphics) return;
-  ++s.changes;
+  return {s.clip_x1,
+          s.clip_y1,
+          static_cast<unsigned>(s.clip_x2 - s.clip_x1),
+          static_cast<unsigned>(s.clip_y2 - s.clip_y1),
+          s.color,
+          &s.pixels[0][0]};
+}
+
+// A line from (x0, y0) to (x, y) in graphics mode.
+[[gnu::always_inline]] inline void pen_line(const Pen& pen, int x0, int y0, int x, int y) {
   // Both ends inside the clip region: the whole line is, so walk it at once.
-  const unsigned clip_width = static_cast<unsigned>(s.clip_x2 - s.clip_x1);
-  const unsigned clip_height = static_cast<unsigned>(s.clip_y2 - s.clip_y1);
-  const bool inside = (static_cast<unsigned>(x0 - s.clip_x1) <= clip_width) &
-                      (static_cast<unsigned>(x - s.clip_x1) <= clip_width) &
-                      (static_cast<unsigned>(y0 - s.clip_y1) <= clip_height) &
-                      (static_cast<unsigned>(y - s.clip_y1) <= clip_height);
+  const bool inside = (static_cast<unsigned>(x0 - pen.clip_x1) <= pen.clip_width) &
+                      (static_cast<unsigned>(x - pen.clip_x1) <= pen.clip_width) &
+                      (static_cast<unsigned>(y0 - pen.clip_y1) <= pen.clip_height) &
+                      (static_cast<unsigned>(y - pen.clip_y1) <= pen.clip_height);
   if (inside) {
     const int dx = x - x0;
     const int dy = y - y0;
@@ -173,8 +184,8 @@ void mem_line_to(int16_t x, int16_t y) {
     const int y_sign = dy >> 31;
     const int ax = (dx ^ x_sign) - x_sign;
     const int ay = (dy ^ y_sign) - y_sign;
-    uint8_t* const pixels = &s.pixels[0][0];
-    const uint8_t color = s.color;
+    uint8_t* const pixels = pen.pixels;
+    const uint8_t color = pen.color;
     const int start = y0 * screen_width + x0;
     if ((ax | ay) <= 1) {  // one or two pixels: just the ends
       pixels[start] = color;
@@ -190,4 +201,52 @@ void mem_line_to(int16_t x, int16_t y) {
     return;
   }
   draw_clipped(x0, y0, x, y);
+}
+
+}  // namespace
+
+void mem_line_to(int16_t x, int16_t y) {
+  MemoryScreen& s = memory_screen;
+  const int x0 = s.x;
+  const int y0 = s.y;
+  s.x = x;
+  s.y = y;
+  if (!s.graphics) return;
+  ++s.changes;
+  pen_line(screen_pen(), x0, y0, x, y);
+}
+
+namespace {
+
+// The lines one after another, with the pen read once.
+template <typename Coordinate>
+void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
+  MemoryScreen& s = memory_screen;
+  const auto x0 = static_cast<int16_t>(xs[0]);
+  const auto y0 = static_cast<int16_t>(ys[0]);
+  s.x = x0;
+  s.y = y0;
+  if (!s.graphics) return;
+  s.changes += static_cast<uint32_t>(count > 1 ? count : 1);
+  const Pen pen = screen_pen();
+  int x = x0;
+  int y = y0;
+  for (int j = 1; j < count; ++j) {
+    const auto next_x = static_cast<int16_t>(xs[j]);
+    const auto next_y = static_cast<int16_t>(ys[j]);
+    pen_line(pen, x, y, next_x, next_y);
+    x = next_x;
+    y = next_y;
+  }
+  pen_line(pen, x, y, x0, y0);
+}
+
+}  // namespace
+
+void mem_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
+void mem_closed_outline(const int16_t* xs, const int16_t* ys, int count) {
+  closed_outline(xs, ys, count);
 }

@@ -45,6 +45,8 @@ void mem_remap_all_palette(const uint32_t* table);
 void mem_set_color(int16_t index);
 void mem_move_to(int16_t x, int16_t y);
 void mem_line_to(int16_t x, int16_t y);
+void mem_closed_outline(const int32_t* xs, const int32_t* ys, int count);
+void mem_closed_outline(const int16_t* xs, const int16_t* ys, int count);
 void mem_set_pixel(int16_t x, int16_t y);
 void mem_set_clip_region(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void mem_set_text_window(int16_t top, int16_t left, int16_t bottom, int16_t right);

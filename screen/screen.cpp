@@ -79,6 +79,37 @@ void move_to(int16_t x, int16_t y) {
   count_drawing();
 }
 
+namespace {
+
+// At once, or logged at once while unseen, when no trace is written and no
+// tick falls within it; else call by call.
+template <typename Coordinate>
+void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
+  const int lines = count > 1 ? count : 1;
+  if (trace_file == nullptr && drawing_ops + lines < drawing_tick_interval) {
+    drawing_ops += lines;
+    if (!unseen_drawing) {
+      mem_closed_outline(xs, ys, count);
+      return;
+    }
+    log_closed_outline(xs, ys, count);
+    return;
+  }
+  move_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+  for (int j = 1; j < count; ++j) line_to(static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
+  line_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+}
+
+}  // namespace
+
+void draw_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
+void draw_closed_outline(const int16_t* xs, const int16_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
 void set_pixel(int16_t x, int16_t y) {
   trace_line("set_pixel %d %d", x, y);
   if (unseen_drawing) {

@@ -27,6 +27,12 @@ void set_color(int16_t index);
 void move_to(int16_t x, int16_t y);
 // Both ends included, inside the clip region only; (x, y) becomes current.
 void line_to(int16_t x, int16_t y);
+// The closed outline through count points (each inside 16 bits, xs[0]
+// and ys[0] read even when count is 0): move_to the first, line_to each of
+// the others and line_to the first again, traced so; one call for the
+// outlines Draw and the editing view make by the million.
+void draw_closed_outline(const int32_t* xs, const int32_t* ys, int count);
+void draw_closed_outline(const int16_t* xs, const int16_t* ys, int count);
 void set_pixel(int16_t x, int16_t y);
 void set_clip_region(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void set_text_window(int16_t top, int16_t left, int16_t bottom, int16_t right);

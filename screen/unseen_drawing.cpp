@@ -176,6 +176,18 @@ uint64_t last_clip_bits = 0;
   return new_clip();
 }
 
+// Whether a line of one pixel at the current position writes only what the
+// line logged last wrote: it ends there (both ends of a line are drawn), in
+// the same colour and clip region. An outline shrunk to a dot draws its one
+// pixel over and over.
+bool repeats_last_end(int16_t x, int16_t y) {
+  if (logged.empty()) return false;
+  const LoggedDrawing& last = logged.back();
+  return last.kind == Logged::line && last.x1 == x && last.y1 == y &&
+         last.color == memory_screen.color && current_clip_bits() == last_clip_bits &&
+         last.clip == clips.size() - 1;
+}
+
 // Inlined into the drawing calls, which come by the million.
 [[gnu::always_inline]] inline void add(Logged kind, int16_t x0, int16_t y0, int16_t x1,
                                        int16_t y1) {
@@ -249,9 +261,36 @@ void stop_unseen_drawing() {
 
 void log_line_to(int16_t x, int16_t y) {
   MemoryScreen& s = memory_screen;
-  if (s.graphics) add(Logged::line, s.x, s.y, x, y);
+  if (s.graphics && !(x == s.x && y == s.y && repeats_last_end(x, y)))
+    add(Logged::line, s.x, s.y, x, y);
   s.x = x;
   s.y = y;
+}
+
+namespace {
+
+// A line to the vertex where the line logged just before ended is a pixel
+// that line wrote in the same colour and clip: not logged, the same as
+// log_line_to decides, without asking it (an outline shrunk to a dot).
+template <typename Coordinate>
+void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
+  mem_move_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+  for (int j = 1; j < count; ++j) {
+    if (j == 1 || xs[j] != xs[j - 1] || ys[j] != ys[j - 1])
+      log_line_to(static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
+  }
+  if (count < 2 || xs[0] != xs[count - 1] || ys[0] != ys[count - 1])
+    log_line_to(static_cast<int16_t>(xs[0]), static_cast<int16_t>(ys[0]));
+}
+
+}  // namespace
+
+void log_closed_outline(const int32_t* xs, const int32_t* ys, int count) {
+  closed_outline(xs, ys, count);
+}
+
+void log_closed_outline(const int16_t* xs, const int16_t* ys, int count) {
+  closed_outline(xs, ys, count);
 }
 
 void log_set_pixel(int16_t x, int16_t y) {

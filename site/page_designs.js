@@ -77,7 +77,10 @@ export function addDesign(text = null) {
   const list = keptDesigns();
   list.push(entry);
   if (!storeDesigns(list)) return null;
-  if (text !== null) store(names.session(entry.id), text);
+  if (text !== null && !store(names.session(entry.id), text)) {
+    storeDesigns(list.filter((d) => d.id !== entry.id));
+    return null;
+  }
   return entry.id;
 }
 
@@ -99,11 +102,13 @@ export const designSession = (id) => stored(names.session(id));
 export const keepDesignSession = (id, text) => store(names.session(id), text);
 export const setDesignAside = (id, text) => store(names.setAside(id), text);
 
-// The single kept session of earlier pages becomes a kept design.
+// The single kept session of earlier pages becomes a kept design. It is
+// moved, not copied: a long session fits the browser's storage only once.
 function takeOldSession() {
   const old = stored(names.oldSession);
   if (old === null) return;
-  if (addDesign(old) !== null) store(names.oldSession, null);
+  store(names.oldSession, null);
+  if (addDesign(old) === null) store(names.oldSession, old);
 }
 
 async function heldLocks() {

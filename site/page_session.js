@@ -14,7 +14,8 @@ const openedNames = { session: 'arboria.designer.opened-file', design: 'arboria.
 const which = { kept: 0, opened: 1, design: 2, designName: 3 };  // as backends/web/web_page.h has them
 const largestFileBytes = 2 * 1024 * 1024;  // well inside what browsers keep for a page
 // step: whether a key changed the design, as the designer last said (null: not said yet).
-const session = { id: null, readOnly: false, text: null, kept: true, step: null };
+// given: the kept session as last given to the designer.
+const session = { id: null, readOnly: false, text: null, kept: true, step: null, given: null };
 let say = () => {};  // tells the visitor of a problem
 let designMoved = () => {};  // told of the new kept design an opened design file starts
 
@@ -101,7 +102,8 @@ export const sessionPage = {
       const file = openedFile(openedNames.design);
       return file ? file.name : null;
     }
-    return session.id === null ? null : designSession(session.id);
+    session.given = session.id === null ? null : designSession(session.id);
+    return session.given;
   },
   sessionDone(text, error) {
     if (text === which.opened || text === which.design) {
@@ -128,6 +130,12 @@ export const sessionPage = {
   sessionKeep(text) {
     session.text = text;
     keep();
+  },
+  // The kept session goes on as it is: it is stored already.
+  sessionKeepGiven() {
+    session.text = session.given;
+    if (session.readOnly || session.id === null) return;
+    updateDesign(session.id, { updated: Date.now() });
   },
   sessionAppend(line) {
     session.text += line;

@@ -67,8 +67,11 @@ char* web_page_session_text(int32_t which, int32_t* length);
 // 0. A bad opened file is dropped and the page says why; a bad kept session
 // is put aside.
 void web_page_session_done(int32_t which, const char* error);
-// Makes text the kept session, or adds a line to it.
+// Makes text the kept session, or adds a line to it; or keeps the kept
+// session that web_page_session_text gave last, as it is (a long one is
+// not copied back and stored again).
 void web_page_session_keep(const char* text);
+void web_page_session_keep_given();
 void web_page_session_append(const char* line);
 // The session's keys are being typed again (resuming) or are all typed.
 void web_page_resuming(int32_t resuming);

@@ -59,15 +59,12 @@ mergeInto(LibraryManager.library, {
   web_page_session_text: function(which, length) {
     var text = Module['page']['sessionText'](which);
     if (text === null) return 0;
-    var isText = typeof text === 'string';
-    var size = isText ? lengthBytesUTF8(text) : text.length;
+    // The browser's own encoder: a kept session may be megabytes long.
+    var bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
+    var size = bytes.length;
     var copy = _malloc(size + 1);
-    if (isText) {
-      stringToUTF8(text, copy, size + 1);
-    } else {
-      HEAPU8.set(text, copy);
-      HEAPU8[copy + size] = 0;
-    }
+    HEAPU8.set(bytes, copy);
+    HEAPU8[copy + size] = 0;
     HEAP32[length >> 2] = size;  // a zero byte in the text is text too
     return copy;
   },
@@ -75,6 +72,7 @@ mergeInto(LibraryManager.library, {
     Module['page']['sessionDone'](which, error ? UTF8ToString(error) : null);
   },
   web_page_session_keep: function(text) { Module['page']['sessionKeep'](UTF8ToString(text)); },
+  web_page_session_keep_given: function() { Module['page']['sessionKeepGiven'](); },
   web_page_session_append: function(line) { Module['page']['sessionAppend'](UTF8ToString(line)); },
   web_page_resuming: function(resuming) { Module['page']['resuming'](resuming !== 0); },
   web_page_state: function(state, hasStep) {

@@ -67,7 +67,11 @@ std::vector<ScriptKey> start_web_session(const SessionKind& kind, DesignStarter 
   if (!kept.empty() && read_session_text(kept, kind, session, error) &&
       (error = start_session_design(session, start_design)).empty()) {
     // Less the key that quit, if the session ended so.
-    web_page_session_keep(kept.substr(0, session.kept_length).c_str());
+    if (session.kept_length == kept.size()) {
+      web_page_session_keep_given();
+    } else {
+      web_page_session_keep(kept.substr(0, session.kept_length).c_str());
+    }
     *design_text = std::move(session.design_text);
     return std::move(session.keys);
   }

@@ -76,6 +76,43 @@ const Case cases[] = {
        clear_screen(clear_text_window);
        line(50, 0, 60, 479);
      }},
+    {"one-pixel lines at a line's end, in its colour or not",
+     [] {
+       set_color(4);
+       line(10, 10, 50, 50);
+       line_to(50, 50);
+       set_color(5);
+       line_to(50, 50);
+       set_color(6);
+       line(40, 60, 60, 40);
+       set_color(4);
+       line(50, 50, 50, 50);
+       set_clip_region(0, 0, 30, 30);
+       line(0, 0, 30, 30);
+       set_clip_region(0, 0, 639, 479);
+       line_to(30, 30);
+       set_color(2);
+       line(70, 70, 90, 90);
+       set_color(3);
+       set_pixel(90, 90);
+       set_color(2);
+       line_to(90, 90);
+     }},
+    {"closed outlines with vertices repeated",
+     [] {
+       const int16_t xs[] = {5, 5, 5, 30, 30, 5};
+       const int16_t ys[] = {5, 5, 5, 20, 20, 5};
+       set_color(3);
+       draw_closed_outline(xs, ys, 6);
+       set_color(4);
+       draw_closed_outline(xs + 3, ys + 3, 1);
+       line(0, 20, 40, 20);
+       const int32_t dot[] = {30, 30, 30};
+       const int32_t row[] = {20, 20, 20};
+       draw_closed_outline(dot, row, 3);
+       set_color(5);
+       draw_closed_outline(dot, row, 2);
+     }},
     {"a clear of the whole screen drops what came before",
      [] {
        set_color(14);

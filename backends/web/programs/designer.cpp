@@ -31,6 +31,11 @@ std::string start_with_page_design(std::string_view text, std::string_view name,
 
 std::string ifs_text;  // the latest web_design_ifs
 
+// Out of line: every call made in main's try block goes through the page's
+// JavaScript to be able to catch, and the whole program would be inlined
+// there. Only this call needs to.
+[[gnu::noinline]] int run_designer() { return designer_main(); }
+
 }  // namespace
 
 // What the page asks of the design while the program waits for a key: its
@@ -53,7 +58,7 @@ int main() {
   // and from the session's own design.
   for (;;) {
     try {
-      return designer_main();
+      return run_designer();
     } catch (const RestartProgram&) {
       reset_designer();
       start_web_design_again();

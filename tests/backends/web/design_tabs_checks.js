@@ -165,7 +165,25 @@ async function downloadsIfs(run) {
   await page.close();
 }
 
+// A kept session of earlier pages too long for the browser to hold twice
+// is moved into the kept designs whole, and recording goes on after it.
+async function longOldSessionIsKept(run) {
+  const page = await run.browser.newPage();
+  await openProgram(page, run.site + 'designer.html');
+  const keys = `# ${'x'.repeat(3000000)}\n*\n`;
+  await openKeptSession(page, run.site, keys);
+  await pressAndWait(page, key('Tab'));
+  const expected = `${sessionHeader}\n${keys}<Tab>\n`;
+  const kept = await keptSession(page);
+  if (kept !== expected) {
+    throw new Error(`the long session is kept as ${kept === null ? 'nothing' : `${kept.length} characters`}, ` +
+                    `not ${expected.length}`);
+  }
+  await page.close();
+}
+
 module.exports = [
+  ['a long kept session of earlier pages is kept whole in the kept designs', longOldSessionIsKept],
   ["Download IFS on designer.html gives replay's --export-ifs file", downloadsIfs],
   ['Copy link on designer.html: a short link that opens the same design in a fresh profile', linkCarriesTheDesign],
   ['tabs of designer.html keep their own designs, listed; one open elsewhere is read-only or taken over',

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "ifs/chaos_game.h"
+#include "render/engine/grid_array.h"
 #include "render/render_colors.h"
 #include "render/render_view.h"
 
@@ -27,11 +27,14 @@ struct PaintJob {
 // its number, so that the picture does not depend on the threads.
 constexpr uint64_t paint_chunk_points = uint64_t{1} << 16;
 
-// pixels[y * width + x]: (n + 1) << 8 | colour value, n being the number of
-// the last point plotted there; 0 where none was. False when cancelled.
-bool run_paint(const PaintJob& job, std::vector<uint64_t>& pixels);
+// pixels[y * width + x]: (c + 1) << 8 | colour value, c being the chunk of
+// the last point plotted there; 0 where none was.
+using PaintPicture = GridArray<uint32_t>;
+
+// False when cancelled.
+bool run_paint(const PaintJob& job, PaintPicture& pixels);
 
 // The colour of a pixel of run_paint's result.
-inline const Rgb& painted_color(const PaintColors& colors, uint64_t pixel) {
+inline const Rgb& painted_color(const PaintColors& colors, uint32_t pixel) {
   return pixel == 0 ? colors.background : colors.rgb[pixel & 0xff];
 }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint64_t density_bytes_per_cell = sizeof(uint32_t) + sizeof(uint64_t);
-constexpr uint64_t paint_bytes_per_pixel = sizeof(uint64_t);
+constexpr uint64_t paint_bytes_per_pixel = sizeof(uint32_t);
 
 }  // namespace
 

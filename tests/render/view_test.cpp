@@ -32,7 +32,7 @@ LitBox paint_box(const IfsDesign& design, uint32_t width, uint32_t height) {
   const PaintColors colors = paint_colors(design);
   PaintJob job{&chaos, &colors, {}, width, height, 2000000, 1, 4, nullptr, {}};
   EXPECT_EQ(design_view(design, chaos, 1, width, height, job.view), "");
-  std::vector<uint64_t> pixels;
+  PaintPicture pixels;
   EXPECT_TRUE(run_paint(job, pixels));
   LitBox box;
   for (uint32_t y = 0; y < height; ++y) {

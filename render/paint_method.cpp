@@ -33,7 +33,7 @@ struct Shared {
 
 // A thread's walk and where its moves land.
 struct Walker {
-  explicit Walker(paint::PaintTiles& tiles) : bins(tiles) {}
+  Walker(paint::PaintTiles& tiles, uint64_t hits, unsigned threads) : bins(tiles, hits, threads) {}
 
   paint::WalkLanes lanes;
   alignas(64) uint32_t pixels[paint::walk_steps * paint::walk_lanes];
@@ -47,14 +47,14 @@ uint64_t paint_group(Shared& shared, uint64_t first, Walker& walker) {
   const PaintJob& job = shared.job;
   const paint::WalkPlan& plan = shared.plan;
   paint::start_lanes(plan, job.seed, first, walker.lanes);
-  uint32_t steps[walk_lanes], value[walk_lanes];
+  walker.bins.start_group(static_cast<uint32_t>(first / walk_lanes));
+  uint32_t steps[walk_lanes];
   uint32_t most = 0;
   uint64_t points = 0;
   for (unsigned l = 0; l < walk_lanes; ++l) {
     const uint64_t chunk = first + l;
     const uint64_t begin = std::min(job.points, chunk * paint_chunk_points);
     steps[l] = static_cast<uint32_t>(std::min(job.points - begin, paint_chunk_points));
-    value[l] = static_cast<uint32_t>(chunk + 1) << 8;
     most = std::max(most, steps[l]);
     points += steps[l];
   }
@@ -66,7 +66,7 @@ uint64_t paint_group(Shared& shared, uint64_t first, Walker& walker) {
       for (unsigned l = 0; l < walk_lanes; ++l) {
         const uint8_t color = color_of[walker.codes[s * walk_lanes + l]];
         if (color != 0 && done + s < steps[l]) {
-          walker.bins.add(walker.pixels[s * walk_lanes + l], value[l] | color);
+          walker.bins.add(walker.pixels[s * walk_lanes + l], l, color);
         }
       }
     }
@@ -97,13 +97,14 @@ void work(Shared& shared, Walker& walker, bool reports) {
 bool run_paint(const PaintJob& job, PaintPicture& pixels) {
   pixels.assign_zeros(size_t{job.width} * job.height);
   const unsigned threads = std::max(1u, job.threads);
-  paint::PaintTiles tiles(pixels.data(), pixels.size(), threads > 1);
+  paint::PaintTiles tiles(pixels.data(), pixels.size(), threads > 1, paint::walk_lanes);
   const paint::WalkPlan plan =
       paint::prepare_walk_plan(*job.chaos, *job.colors, job.view, job.width, job.height);
   Shared shared{job, plan, tiles, (job.points + paint_chunk_points - 1) / paint_chunk_points};
   // Made before the threads start, so that a failure to get them is the caller's exception.
   std::vector<std::unique_ptr<Walker>> walkers;
-  for (unsigned t = 0; t < threads; ++t) walkers.push_back(std::make_unique<Walker>(tiles));
+  for (unsigned t = 0; t < threads; ++t)
+    walkers.push_back(std::make_unique<Walker>(tiles, job.points / threads, threads));
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) {
     try {

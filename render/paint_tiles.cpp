@@ -2,34 +2,74 @@
 #include "render/paint_tiles.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace paint {
 
 namespace {
 
-// A thread's hits in its bins, 8 bytes each: 8 MB a thread in all.
-constexpr size_t bins_budget_hits = size_t{1} << 20;
-constexpr size_t most_bin_hits = 8192, least_bin_hits = 64;
+// Hits in all threads' bins, 4 bytes each: large bins find more hits of a tile's cache line
+// at once, but their memory is fresh pages that the system first has to clear.
+constexpr uint64_t all_bins_hits = uint64_t{1} << 25;
+constexpr uint64_t most_thread_hits = uint64_t{1} << 23, least_thread_hits = uint64_t{1} << 19;
+constexpr uint64_t most_bin_hits = 32768, least_bin_hits = 64;
 
-size_t bin_hits(size_t tiles) {
-  return std::clamp(bins_budget_hits / tiles, least_bin_hits, most_bin_hits);
+uint64_t bin_hits(size_t tiles, uint64_t thread_hits, unsigned threads) {
+  const uint64_t budget =
+      std::clamp<uint64_t>(all_bins_hits / threads, least_thread_hits, most_thread_hits);
+  // Bins that would never fill would only take memory.
+  const uint64_t most = std::clamp<uint64_t>(thread_hits / tiles, least_bin_hits, most_bin_hits);
+  return std::clamp<uint64_t>(budget / tiles, least_bin_hits, most) / line_hits * line_hits;
+}
+
+// A line written past the caches: the bins are read back only once they are full.
+void stream_line(HitLine& to, const HitLine& from) {
+#if defined(__SSE2__)
+  const auto* in = reinterpret_cast<const __m128i*>(from.hits);
+  auto* out = reinterpret_cast<__m128i*>(to.hits);
+  for (unsigned i = 0; i < sizeof(HitLine) / sizeof(__m128i); ++i) {
+    _mm_stream_si128(out + i, _mm_load_si128(in + i));
+  }
+#else
+  to = from;
+#endif
+}
+
+// The streamed lines reach memory before they are read.
+void end_streaming() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 }  // namespace
 
-PaintTiles::PaintTiles(uint32_t* cells, size_t count, bool shared)
+PaintTiles::PaintTiles(uint32_t* cells, size_t count, bool shared, uint32_t group_chunks)
     : cells_(cells),
       tiles_((count + tile_cells - 1) >> tile_shift),
+      group_chunks_(group_chunks),
       locks_(shared ? new std::mutex[tiles_] : nullptr) {}
 
-void PaintTiles::keep(size_t tile, const uint64_t* hits, size_t count) {
+void PaintTiles::keep(size_t tile, const uint32_t* hits, size_t count) {
   uint32_t* cells = cells_ + (tile << tile_shift);
-  constexpr size_t ahead = 32;  // hits whose cells are asked for before they are needed
+  constexpr size_t ahead = 64;  // hits whose cells are asked for before they are needed
   const auto keep_all = [&] {
+    uint32_t first_value = 0;  // of the group's first chunk, lane 0, colour 0
     for (size_t i = 0; i < count; ++i) {
-      if (i + ahead < count) __builtin_prefetch(cells + (hits[i + ahead] >> 32), 1);
-      uint32_t& cell = cells[hits[i] >> 32];
-      cell = kept_cell(cell, static_cast<uint32_t>(hits[i]));
+      if (i + ahead < count) {
+        __builtin_prefetch(cells + ((hits[i + ahead] >> hit_cell_shift) & (tile_cells - 1)), 1);
+      }
+      const uint32_t hit = hits[i];
+      if (hit & group_mark) [[unlikely]] {
+        first_value = ((hit & ~group_mark) * group_chunks_ + 1) << 8;
+        continue;
+      }
+      uint32_t& cell = cells[hit >> hit_cell_shift];
+      cell = kept_cell(cell, first_value + (hit & hit_lane_color));
     }
   };
   if (!locks_) return keep_all();
@@ -37,17 +77,40 @@ void PaintTiles::keep(size_t tile, const uint64_t* hits, size_t count) {
   keep_all();
 }
 
-PaintBins::PaintBins(PaintTiles& tiles)
+PaintBins::PaintBins(PaintTiles& tiles, uint64_t hits, unsigned threads)
     : tiles_(tiles),
-      capacity_(static_cast<uint32_t>(bin_hits(tiles.tiles()))),
-      hits_(new uint64_t[tiles.tiles() * capacity_]),
-      filled_(new uint32_t[tiles.tiles()]()) {}
+      capacity_(static_cast<uint32_t>(bin_hits(tiles.tiles(), hits, threads))),
+      bins_(new HitLine[tiles.tiles() * capacity_ / line_hits]),
+      lines_(new HitLine[tiles.tiles()]),
+      waiting_(new uint32_t[tiles.tiles()]()),
+      filled_(new uint32_t[tiles.tiles()]()),
+      marked_(new uint32_t[tiles.tiles()]) {
+  std::fill(marked_.get(), marked_.get() + tiles.tiles(), no_group);
+}
+
+void PaintBins::bin_line(size_t tile) {
+  uint32_t& filled = filled_[tile];
+  stream_line(bin(tile)[filled / line_hits], lines_[tile]);
+  filled += line_hits;
+  if (filled == capacity_) {
+    end_streaming();
+    tiles_.keep(tile, bin(tile)->hits, filled);
+    filled = 0;
+    marked_[tile] = no_group;
+  }
+}
 
 void PaintBins::flush() {
+  end_streaming();
   for (size_t tile = 0; tile < tiles_.tiles(); ++tile) {
-    if (filled_[tile] == 0) continue;
-    tiles_.keep(tile, hits_.get() + tile * capacity_, filled_[tile]);
-    filled_[tile] = 0;
+    const uint32_t count = filled_[tile] + waiting_[tile];
+    if (count == 0) continue;
+    // The waiting hits follow the bin's, which has room for them.
+    std::memcpy(bin(tile)->hits + filled_[tile], lines_[tile].hits,
+                waiting_[tile] * sizeof(uint32_t));
+    tiles_.keep(tile, bin(tile)->hits, count);
+    filled_[tile] = waiting_[tile] = 0;
+    marked_[tile] = no_group;
   }
 }
 

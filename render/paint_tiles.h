@@ -1,6 +1,5 @@
 // The paint method's picture while the chaos game runs: each thread bins its hits by tile of
-// the picture and keeps a full bin at one go, under the tile's lock when threads share it, while
-// the tile's cells are in the cache.
+// the picture and keeps a full bin at one go, under the tile's lock when threads share it.
 //
 // A cell holds (c + 1) << 8 | colour value, c being the chunk of the last point kept there, 0
 // where none was. A hit replaces the cell unless the cell's chunk is later: chunks are kept in
@@ -14,52 +13,86 @@
 
 namespace paint {
 
-constexpr unsigned tile_shift = 16;  // 65536 cells, 256 KB, at home in L2
+constexpr unsigned tile_shift = 16;  // 65536 cells, 256 KB
 constexpr uint32_t tile_cells = uint32_t{1} << tile_shift;
 
-// The cell after a hit of value hit (chunk + 1) << 8 | colour.
+// The cell after a hit of value (chunk + 1) << 8 | colour.
 inline uint32_t kept_cell(uint32_t cell, uint32_t hit) {
   return (hit | 0xffu) >= cell ? hit : cell;
 }
 
+// A binned hit in 4 bytes: cell within the tile << 11 | lane << 8 | colour, the lane's chunk
+// being that of the group named by the bin's last group mark before it.
+constexpr uint32_t group_mark = uint32_t{1} << 31;  // | the group's number
+constexpr unsigned hit_cell_shift = 11;
+constexpr uint32_t hit_lane_color = (uint32_t{1} << hit_cell_shift) - 1;
+
 class PaintTiles {
  public:
-  // cells must hold zeros; shared when several threads keep hits.
-  PaintTiles(uint32_t* cells, size_t count, bool shared);
+  // cells must hold zeros; shared when several threads keep hits. Groups are of group_chunks
+  // chunks, numbered from chunk 0.
+  PaintTiles(uint32_t* cells, size_t count, bool shared, uint32_t group_chunks);
 
   size_t tiles() const { return tiles_; }
-  // Keeps hits (cell within the tile << 32 | value) of one thread, in order.
-  void keep(size_t tile, const uint64_t* hits, size_t count);
+  // Keeps binned hits of one thread, in order, the first a group mark.
+  void keep(size_t tile, const uint32_t* hits, size_t count);
 
  private:
   uint32_t* cells_;
   size_t tiles_;
+  uint32_t group_chunks_;
   std::unique_ptr<std::mutex[]> locks_;  // none for a thread alone
 };
 
-// One thread's bins, a few MB whatever the picture.
+// Hits gathered a cache line at a time before they go to a bin.
+constexpr uint32_t line_hits = 16;
+struct alignas(64) HitLine {
+  uint32_t hits[line_hits];
+};
+
+// One thread's bins, 2 to 32 MB whatever the picture. Each bin's newest hits wait in a line of
+// their own, all of which stay in L1, and go to the bin a whole line at once, past the caches.
 class PaintBins {
  public:
-  explicit PaintBins(PaintTiles& tiles);
+  // For about `hits` hits, on one of `threads` threads.
+  PaintBins(PaintTiles& tiles, uint64_t hits, unsigned threads);
 
-  void add(uint32_t cell, uint32_t value) {
+  // The hits from now on are of this group's chunks.
+  void start_group(uint32_t group) { group_ = group; }
+
+  // A hit of the group's chunk lane.
+  void add(uint32_t cell, uint32_t lane, uint8_t color) {
     const size_t tile = cell >> tile_shift;
-    uint32_t& filled = filled_[tile];
-    uint64_t* bin = hits_.get() + tile * capacity_;
-    bin[filled] = uint64_t{cell & (tile_cells - 1)} << 32 | value;
-    if (++filled == capacity_) {
-      tiles_.keep(tile, bin, filled);
-      filled = 0;
+    while (marked_[tile] != group_) {
+      marked_[tile] = group_;  // a full bin, kept, takes the mark back
+      put(tile, group_mark | group_);
     }
+    put(tile, (cell & (tile_cells - 1)) << hit_cell_shift | lane << 8 | color);
   }
-  // Keeps what the bins still hold.
+  // Keeps what the bins and their lines still hold.
   void flush();
 
  private:
+  void put(size_t tile, uint32_t hit) {
+    uint32_t& waiting = waiting_[tile];
+    lines_[tile].hits[waiting] = hit;
+    if (++waiting == line_hits) {
+      waiting = 0;
+      bin_line(tile);
+    }
+  }
+  void bin_line(size_t tile);
+  HitLine* bin(size_t tile) { return bins_.get() + tile * (capacity_ / line_hits); }
+
+  static constexpr uint32_t no_group = UINT32_MAX;
   PaintTiles& tiles_;
-  uint32_t capacity_;
-  std::unique_ptr<uint64_t[]> hits_;  // bin t at [t * capacity, (t + 1) * capacity)
-  std::unique_ptr<uint32_t[]> filled_;
+  uint32_t capacity_;                 // hits a bin, a whole number of lines
+  std::unique_ptr<HitLine[]> bins_;   // bin t's lines from t * capacity / line_hits
+  std::unique_ptr<HitLine[]> lines_;  // the waiting hits of each bin
+  std::unique_ptr<uint32_t[]> waiting_;
+  std::unique_ptr<uint32_t[]> filled_;  // hits in each bin
+  std::unique_ptr<uint32_t[]> marked_;  // the group each bin's last mark names
+  uint32_t group_ = 0;
 };
 
 }  // namespace paint

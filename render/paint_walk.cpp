@@ -44,9 +44,9 @@ struct Chosen {
   Doubles a, b, c, d, e, f;
 };
 
-// Few maps: from the last map down, each lane takes map j where its word is below j's
-// threshold, which leaves the first such map, as choose_map finds it. Thresholds past the
-// maps are 0, which no word is below.
+// Few maps (up to Selector): from the last map down, each lane takes map j where its word is
+// below j's threshold, which leaves the first such map, as choose_map finds it. Thresholds past
+// the maps are 0, which no word is below.
 template <unsigned Selector>
 [[gnu::always_inline]] inline void choose_by_thresholds(const WalkPlan& p, const Words& word,
                                                         Chosen& m) {
@@ -95,7 +95,8 @@ template <unsigned Selector>
   }
 }
 
-template <unsigned Selector, bool Plot>
+// OneLevel: every point takes the colour of its own map, so the maps before do not matter.
+template <unsigned Selector, bool Plot, bool OneLevel>
 [[gnu::always_inline]] inline void move(const WalkPlan& p, WalkLanes& lanes, unsigned steps,
                                         uint32_t* pixels, uint32_t* codes) {
   Words random[groups];
@@ -128,15 +129,19 @@ template <unsigned Selector, bool Plot>
       const Doubles next_x = m.a * x[g] + m.b * y[g] + m.e;
       y[g] = m.c * x[g] + m.d * y[g] + m.f;
       x[g] = next_x;
+      if constexpr (!OneLevel) {
 #pragma GCC unroll 8
-      for (unsigned i = ifs_color_levels - 1; i > 0; --i) recent[i][g] = recent[i - 1][g];
-      recent[0][g] = m.k;
+        for (unsigned i = ifs_color_levels - 1; i > 0; --i) recent[i][g] = recent[i - 1][g];
+        recent[0][g] = m.k;
+      }
       if constexpr (Plot) {
-        const Words level = ((r & 0xffffffffu) * p.levels) >> 32;
-        Words earlier = recent[0][g];
+        Words level{}, earlier = m.k;
+        if constexpr (!OneLevel) {
+          level = ((r & 0xffffffffu) * p.levels) >> 32;
 #pragma GCC unroll 8
-        for (unsigned i = 1; i < ifs_color_levels; ++i) {
-          earlier = level == i ? recent[i][g] : earlier;
+          for (unsigned i = 1; i < ifs_color_levels; ++i) {
+            earlier = level == i ? recent[i][g] : earlier;
+          }
         }
         const Doubles at_x = p.view.a * x[g] + p.view.b * y[g] + p.view.e;
         const Doubles at_y = p.view.c * x[g] + p.view.d * y[g] + p.view.f;
@@ -161,17 +166,34 @@ template <unsigned Selector, bool Plot>
   }
 }
 
+template <bool OneLevel>
+[[gnu::always_inline]] inline void plot_lanes(const WalkPlan& p, WalkLanes& lanes, unsigned steps,
+                                              uint32_t* pixels, uint32_t* codes) {
+  switch (p.count) {
+    case 1:
+      return move<1, true, OneLevel>(p, lanes, steps, pixels, codes);
+    case 2:
+      return move<2, true, OneLevel>(p, lanes, steps, pixels, codes);
+    case 3:
+      return move<3, true, OneLevel>(p, lanes, steps, pixels, codes);
+    case 4:
+      return move<4, true, OneLevel>(p, lanes, steps, pixels, codes);
+    default:
+      if (p.count <= 8) return move<8, true, OneLevel>(p, lanes, steps, pixels, codes);
+      return move<max_ifs_maps, true, OneLevel>(p, lanes, steps, pixels, codes);
+  }
+}
+
+// The warm-up's few moves are made by the one build for any maps.
 template <bool Plot>
 [[gnu::always_inline]] inline void move_lanes(const WalkPlan& p, WalkLanes& lanes, unsigned steps,
                                               uint32_t* pixels, uint32_t* codes) {
-  if (p.count <= 2) {
-    move<2, Plot>(p, lanes, steps, pixels, codes);
-  } else if (p.count <= 4) {
-    move<4, Plot>(p, lanes, steps, pixels, codes);
-  } else if (p.count <= 8) {
-    move<8, Plot>(p, lanes, steps, pixels, codes);
+  if constexpr (!Plot) {
+    move<max_ifs_maps, false, false>(p, lanes, steps, pixels, codes);
+  } else if (p.levels == 1) {
+    plot_lanes<true>(p, lanes, steps, pixels, codes);
   } else {
-    move<max_ifs_maps, Plot>(p, lanes, steps, pixels, codes);
+    plot_lanes<false>(p, lanes, steps, pixels, codes);
   }
 }
 

@@ -213,33 +213,21 @@ __attribute__((target("avx2"))) void move_avx2(const WalkPlan& p, WalkLanes& lan
   move_lanes<Plot>(p, lanes, steps, pixels, codes);
 }
 
-enum class Wide { none, avx2, avx512 };
-
-Wide widest() {
-  static const Wide wide = __builtin_cpu_supports("avx512f") &&
-                                   __builtin_cpu_supports("avx512dq") &&
-                                   __builtin_cpu_supports("avx512vl")
-                               ? Wide::avx512
-                           : __builtin_cpu_supports("avx2") ? Wide::avx2
-                                                            : Wide::none;
-  return wide;
-}
 #endif
 
 template <bool Plot>
-void move_any(const WalkPlan& p, WalkLanes& lanes, unsigned steps, uint32_t* pixels,
-              uint32_t* codes) {
+void move_with(WalkBuild build, const WalkPlan& p, WalkLanes& lanes, unsigned steps,
+               uint32_t* pixels, uint32_t* codes) {
+  switch (build) {
 #ifdef PAINT_WIDE_VECTORS
-  switch (widest()) {
-    case Wide::avx512:
+    case WalkBuild::avx512:
       return move_avx512<Plot>(p, lanes, steps, pixels, codes);
-    case Wide::avx2:
+    case WalkBuild::avx2:
       return move_avx2<Plot>(p, lanes, steps, pixels, codes);
-    case Wide::none:
-      break;
-  }
 #endif
-  move_lanes<Plot>(p, lanes, steps, pixels, codes);
+    default:
+      return move_lanes<Plot>(p, lanes, steps, pixels, codes);
+  }
 }
 
 }  // namespace
@@ -276,17 +264,36 @@ WalkPlan prepare_walk_plan(const ChaosMaps& chaos, const PaintColors& colors, co
   return p;
 }
 
-void start_lanes(const WalkPlan& plan, uint64_t seed, uint64_t first, WalkLanes& lanes) {
+std::vector<WalkBuild> walk_builds() {
+  std::vector<WalkBuild> builds = {WalkBuild::portable};
+#ifdef PAINT_WIDE_VECTORS
+  if (__builtin_cpu_supports("avx2")) builds.push_back(WalkBuild::avx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
+    builds.push_back(WalkBuild::avx512);
+  }
+#endif
+  return builds;
+}
+
+WalkBuild widest_walk_build() {
+  static const WalkBuild widest = walk_builds().back();
+  return widest;
+}
+
+void start_lanes(const WalkPlan& plan, uint64_t seed, uint64_t first, WalkLanes& lanes,
+                 WalkBuild build) {
   for (unsigned l = 0; l < walk_lanes; ++l) {
     lanes.random[l] = random_stream(seed, first + l).state;
     lanes.x[l] = plan.start.x;
     lanes.y[l] = plan.start.y;
   }
-  move_any<false>(plan, lanes, warm_up_moves, nullptr, nullptr);
+  move_with<false>(build, plan, lanes, warm_up_moves, nullptr, nullptr);
 }
 
-void walk(const WalkPlan& plan, WalkLanes& lanes, uint32_t* pixels, uint32_t* codes) {
-  move_any<true>(plan, lanes, walk_steps, pixels, codes);
+void walk(const WalkPlan& plan, WalkLanes& lanes, uint32_t* pixels, uint32_t* codes,
+          WalkBuild build) {
+  move_with<true>(build, plan, lanes, walk_steps, pixels, codes);
 }
 
 }  // namespace paint

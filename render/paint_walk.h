@@ -42,11 +42,21 @@ struct alignas(64) WalkLanes {
   std::array<std::array<uint64_t, walk_lanes>, ifs_color_levels> recent{};
 };
 
+// The moves are built for the vectors every processor of the kind has, and on x86-64 also for
+// AVX2 and AVX-512; each build gives the same points.
+enum class WalkBuild { portable, avx2, avx512 };
+
+// The builds this processor runs, the widest last.
+std::vector<WalkBuild> walk_builds();
+WalkBuild widest_walk_build();
+
 // Seeds lane l with chunk first + l's random stream and makes its warm-up moves.
-void start_lanes(const WalkPlan& plan, uint64_t seed, uint64_t first, WalkLanes& lanes);
+void start_lanes(const WalkPlan& plan, uint64_t seed, uint64_t first, WalkLanes& lanes,
+                 WalkBuild build = widest_walk_build());
 
 // Moves every lane walk_steps times and writes, for step s and lane l at [s * walk_lanes + l],
 // the pixel the point lands in to pixels and its code to codes (0 off the picture).
-void walk(const WalkPlan& plan, WalkLanes& lanes, uint32_t* pixels, uint32_t* codes);
+void walk(const WalkPlan& plan, WalkLanes& lanes, uint32_t* pixels, uint32_t* codes,
+          WalkBuild build = widest_walk_build());
 
 }  // namespace paint

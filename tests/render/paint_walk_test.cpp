@@ -85,7 +85,8 @@ std::vector<uint32_t> plain_paint(const PaintJob& job) {
   return cells;
 }
 
-// A picture of 700 x 300, four tiles: the design's box of [-1, 1] squared, stretched and a little cut.
+// A picture of 700 x 300, four tiles: the design's box of [-1, 1] squared, stretched, cut a
+// little.
 View ring_view() { return {300, 0, 0, -140, 350, 150}; }
 
 TEST(PaintWalk, KeepsTheLastPointOfEveryCellForAnyThreads) {

@@ -3,7 +3,10 @@
 #include "render/paint_method.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -25,7 +28,7 @@ static_assert(paint_chunk_points % paint::walk_steps == 0);
 struct Shared {
   const PaintJob& job;
   const paint::WalkPlan& plan;
-  paint::PaintTiles& tiles;
+  const std::vector<uint8_t>& cell_code;  // of each code of the walk
   uint64_t chunks = 0;
   std::atomic<uint64_t> next_group{0};
   std::atomic<uint64_t> points_done{0};
@@ -58,7 +61,7 @@ uint64_t paint_group(Shared& shared, uint64_t first, Walker& walker) {
     most = std::max(most, steps[l]);
     points += steps[l];
   }
-  const uint8_t* color_of = plan.color_of_code.data();
+  const uint8_t* color_of = shared.cell_code.data();
   for (uint32_t done = 0; done < most; done += paint::walk_steps) {
     paint::walk(plan, walker.lanes, walker.pixels, walker.codes);
     const uint32_t count = std::min(paint::walk_steps, most - done);
@@ -92,19 +95,68 @@ void work(Shared& shared, Walker& walker, bool reports) {
   walker.bins.flush();
 }
 
+// The cells' colour codes: in 2-byte cells the rank of each colour value among those the points
+// can take, in as few bits as hold them; in 4-byte cells the values themselves.
+std::vector<uint8_t> choose_cells(const PaintJob& job, const paint::WalkPlan& plan, uint64_t chunks,
+                                  PaintPicture& picture) {
+  std::array<uint8_t, 256> code_of_value{};
+  unsigned values = 0;
+  for (const uint8_t value : plan.color_of_code) code_of_value[value] = value != 0;
+  for (uint8_t& code : code_of_value) {
+    if (code != 0) code = static_cast<uint8_t>(++values);
+  }
+  const unsigned bits = std::max(1u, static_cast<unsigned>(std::bit_width(values)));
+  picture = {};
+  const size_t cells = size_t{job.width} * job.height;
+  if (!job.narrow_cells || chunks > (0xffffu >> bits)) {
+    for (unsigned value = 0; value < 256; ++value) {
+      picture.value_of_code[value] = static_cast<uint8_t>(value);
+    }
+    picture.wide.assign_zeros(cells);
+    return plan.color_of_code;
+  }
+  picture.color_bits = bits;
+  for (unsigned value = 1; value < 256; ++value) {
+    if (code_of_value[value] != 0)
+      picture.value_of_code[code_of_value[value]] = static_cast<uint8_t>(value);
+  }
+  picture.narrow.assign_zeros(cells);
+  std::vector<uint8_t> cell_code;
+  for (const uint8_t value : plan.color_of_code) cell_code.push_back(code_of_value[value]);
+  return cell_code;
+}
+
+template <class Cell>
+void paint_cells(const Cell* cells, const PaintPicture& picture, const PaintColors& colors,
+                 uint32_t width, bool alpha, uint8_t* row) {
+  std::array<Rgb, 256> rgb;
+  for (unsigned code = 0; code < 256; ++code) rgb[code] = colors.rgb[picture.value_of_code[code]];
+  const Cell mask = static_cast<Cell>((1u << picture.color_bits) - 1);
+  const size_t pixel_bytes = alpha ? 4 : 3;
+  for (uint32_t x = 0; x < width; ++x) {
+    uint8_t* out = row + x * pixel_bytes;
+    const Cell cell = cells[x];
+    std::memcpy(out, (cell == 0 ? colors.background : rgb[cell & mask]).data(), 3);
+    if (alpha) out[3] = cell == 0 ? 0 : 255;
+  }
+}
+
 }  // namespace
 
-bool run_paint(const PaintJob& job, PaintPicture& pixels) {
-  pixels.assign_zeros(size_t{job.width} * job.height);
+bool run_paint(const PaintJob& job, PaintPicture& picture) {
   const unsigned threads = std::max(1u, job.threads);
-  paint::PaintTiles tiles(pixels.data(), pixels.size(), threads > 1, paint::walk_lanes);
   const paint::WalkPlan plan =
       paint::prepare_walk_plan(*job.chaos, *job.colors, job.view, job.width, job.height);
-  Shared shared{job, plan, tiles, (job.points + paint_chunk_points - 1) / paint_chunk_points};
+  const uint64_t chunks = (job.points + paint_chunk_points - 1) / paint_chunk_points;
+  const std::vector<uint8_t> cell_code = choose_cells(job, plan, chunks, picture);
+  paint::PaintTiles tiles(picture.narrow.data(), picture.wide.data(), picture.size(),
+                          picture.color_bits, threads > 1, paint::walk_lanes);
+  Shared shared{job, plan, cell_code, chunks};
   // Made before the threads start, so that a failure to get them is the caller's exception.
   std::vector<std::unique_ptr<Walker>> walkers;
-  for (unsigned t = 0; t < threads; ++t)
+  for (unsigned t = 0; t < threads; ++t) {
     walkers.push_back(std::make_unique<Walker>(tiles, job.points / threads, threads));
+  }
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) {
     try {
@@ -116,4 +168,13 @@ bool run_paint(const PaintJob& job, PaintPicture& pixels) {
   work(shared, *walkers[0], true);
   for (std::thread& helper : helpers) helper.join();
   return job.cancel == nullptr || !job.cancel->load();
+}
+
+void paint_row(const PaintPicture& picture, const PaintColors& colors, uint32_t y, uint32_t width,
+               bool alpha, uint8_t* row) {
+  const size_t first = size_t{y} * width;
+  if (!picture.narrow.empty()) {
+    return paint_cells(picture.narrow.data() + first, picture, colors, width, alpha, row);
+  }
+  paint_cells(picture.wide.data() + first, picture, colors, width, alpha, row);
 }

@@ -48,37 +48,46 @@ void end_streaming() {
 
 }  // namespace
 
-PaintTiles::PaintTiles(uint32_t* cells, size_t count, bool shared, uint32_t group_chunks)
-    : cells_(cells),
+PaintTiles::PaintTiles(uint16_t* narrow, uint32_t* wide, size_t count, unsigned color_bits,
+                       bool shared, uint32_t group_chunks)
+    : narrow_(narrow),
+      wide_(wide),
       tiles_((count + tile_cells - 1) >> tile_shift),
+      color_bits_(color_bits),
       group_chunks_(group_chunks),
       locks_(shared ? new std::mutex[tiles_] : nullptr) {}
 
-void PaintTiles::keep(size_t tile, const uint32_t* hits, size_t count) {
-  uint32_t* cells = cells_ + (tile << tile_shift);
+template <class Cell>
+void PaintTiles::keep_in(Cell* cells, const uint32_t* hits, size_t count) const {
   constexpr size_t ahead = 64;  // hits whose cells are asked for before they are needed
-  const auto keep_all = [&] {
-    uint32_t first_value = 0;  // of the group's first chunk, lane 0, colour 0
-    for (size_t i = 0; i < count; ++i) {
-      if (i + ahead < count) {
-        __builtin_prefetch(cells + ((hits[i + ahead] >> hit_cell_shift) & (tile_cells - 1)), 1);
-      }
-      const uint32_t hit = hits[i];
-      if (hit & group_mark) [[unlikely]] {
-        first_value = ((hit & ~group_mark) * group_chunks_ + 1) << 8;
-        continue;
-      }
-      uint32_t& cell = cells[hit >> hit_cell_shift];
-      cell = kept_cell(cell, first_value + (hit & hit_lane_color));
+  const auto color_mask = static_cast<Cell>((1u << color_bits_) - 1);
+  uint32_t first_value = 0;  // of the group's first chunk, lane 0, colour 0
+  for (size_t i = 0; i < count; ++i) {
+    if (i + ahead < count) {
+      __builtin_prefetch(cells + ((hits[i + ahead] >> hit_cell_shift) & (tile_cells - 1)), 1);
     }
-  };
-  if (!locks_) return keep_all();
-  std::lock_guard lock(locks_[tile]);
-  keep_all();
+    const uint32_t hit = hits[i];
+    if (hit & group_mark) [[unlikely]] {
+      first_value = ((hit & ~group_mark) * group_chunks_ + 1) << color_bits_;
+      continue;
+    }
+    Cell& cell = cells[hit >> hit_cell_shift];
+    // Values fit the cells: the picture's owner chose cells that hold every chunk.
+    cell = kept_cell(cell, static_cast<Cell>(first_value + (hit & hit_lane_color)), color_mask);
+  }
+}
+
+void PaintTiles::keep(size_t tile, const uint32_t* hits, size_t count) {
+  const size_t first = tile << tile_shift;
+  std::unique_lock<std::mutex> lock;
+  if (locks_) lock = std::unique_lock(locks_[tile]);
+  if (narrow_ != nullptr) return keep_in(narrow_ + first, hits, count);
+  keep_in(wide_ + first, hits, count);
 }
 
 PaintBins::PaintBins(PaintTiles& tiles, uint64_t hits, unsigned threads)
     : tiles_(tiles),
+      color_bits_(tiles.color_bits()),
       capacity_(static_cast<uint32_t>(bin_hits(tiles.tiles(), hits, threads))),
       bins_(new HitLine[tiles.tiles() * capacity_ / line_hits]),
       lines_(new HitLine[tiles.tiles()]),

@@ -106,12 +106,22 @@ TEST(PaintWalk, KeepsTheLastPointOfEveryCellForAnyThreads) {
     // A single map's points all fall on its fixed point.
     const auto lit = std::count_if(expected.begin(), expected.end(), [](uint32_t v) { return v; });
     ASSERT_GE(lit, c.maps == 1 ? 1 : 1000);
-    for (const unsigned threads : {1u, 3u, 8u}) {
-      job.threads = threads;
-      PaintPicture pixels;
-      ASSERT_TRUE(run_paint(job, pixels));
-      EXPECT_TRUE(pixels == expected)
-          << c.maps << " maps, " << c.levels << " levels, " << threads << " threads";
+    for (const bool narrow : {true, false}) {
+      for (const unsigned threads : {1u, 3u, 8u}) {
+        job.threads = threads;
+        job.narrow_cells = narrow;
+        PaintPicture picture;
+        ASSERT_TRUE(run_paint(job, picture));
+        ASSERT_EQ(picture.size(), expected.size());
+        EXPECT_EQ(picture.narrow.empty(), !narrow);
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+          differing +=
+              picture.point(i) != expected[i] || picture.color_value(i) != (expected[i] & 0xffu);
+        }
+        EXPECT_EQ(differing, 0u) << c.maps << " maps, " << c.levels << " levels, " << threads
+                                 << " threads, " << (narrow ? "narrow" : "wide") << " cells";
+      }
     }
   }
 }
@@ -145,6 +155,7 @@ TEST(PaintWalk, AHitCoversACellUnlessTheCellsChunkIsLater) {
   struct KeepCase {
     uint32_t cell, hit, kept;
   };
+  // In 4-byte cells, colours of 8 bits.
   const KeepCase cases[] = {
       {0, 1u << 8 | 3, 1u << 8 | 3},              // an empty cell
       {5u << 8 | 2, 5u << 8 | 9, 5u << 8 | 9},    // the same chunk's later point
@@ -154,7 +165,21 @@ TEST(PaintWalk, AHitCoversACellUnlessTheCellsChunkIsLater) {
       {0xffffff01u, 0xfffffe05u, 0xffffff01u},    // the last chunks there can be
   };
   for (const KeepCase& c : cases) {
-    EXPECT_EQ(paint::kept_cell(c.cell, c.hit), c.kept) << std::hex << c.cell << " " << c.hit;
+    EXPECT_EQ(paint::kept_cell(c.cell, c.hit, 0xffu), c.kept) << std::hex << c.cell << " " << c.hit;
+  }
+  // In 2-byte cells, colours of 3 bits.
+  const KeepCase narrow[] = {
+      {0, 1u << 3 | 3, 1u << 3 | 3},
+      {5u << 3 | 2, 5u << 3 | 7, 5u << 3 | 7},
+      {5u << 3 | 7, 5u << 3 | 2, 5u << 3 | 2},
+      {5u << 3 | 2, 4u << 3 | 7, 5u << 3 | 2},
+      {0xfff9u, 0xfff7u, 0xfff9u},
+  };
+  for (const KeepCase& c : narrow) {
+    EXPECT_EQ(
+        paint::kept_cell<uint16_t>(static_cast<uint16_t>(c.cell), static_cast<uint16_t>(c.hit), 7),
+        c.kept)
+        << std::hex << c.cell << " " << c.hit;
   }
 }
 

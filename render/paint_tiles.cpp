@@ -92,10 +92,7 @@ PaintBins::PaintBins(PaintTiles& tiles, uint64_t hits, unsigned threads)
       bins_(new HitLine[tiles.tiles() * capacity_ / line_hits]),
       lines_(new HitLine[tiles.tiles()]),
       waiting_(new uint32_t[tiles.tiles()]()),
-      filled_(new uint32_t[tiles.tiles()]()),
-      marked_(new uint32_t[tiles.tiles()]) {
-  std::fill(marked_.get(), marked_.get() + tiles.tiles(), no_group);
-}
+      filled_(new uint32_t[tiles.tiles()]()) {}
 
 void PaintBins::bin_line(size_t tile) {
   uint32_t& filled = filled_[tile];
@@ -105,7 +102,7 @@ void PaintBins::bin_line(size_t tile) {
     end_streaming();
     tiles_.keep(tile, bin(tile)->hits, filled);
     filled = 0;
-    marked_[tile] = no_group;
+    put(tile, group_mark | group_);  // the fresh bin's hits are of the group too
   }
 }
 
@@ -119,7 +116,6 @@ void PaintBins::flush() {
                 waiting_[tile] * sizeof(uint32_t));
     tiles_.keep(tile, bin(tile)->hits, count);
     filled_[tile] = waiting_[tile] = 0;
-    marked_[tile] = no_group;
   }
 }
 

@@ -67,17 +67,17 @@ class PaintBins {
   // For about `hits` hits, on one of `threads` threads.
   PaintBins(PaintTiles& tiles, uint64_t hits, unsigned threads);
 
-  // The hits from now on are of this group's chunks.
-  void start_group(uint32_t group) { group_ = group; }
+  // The hits from now on are of this group's chunks: every bin takes the group's mark, which
+  // costs a few marks a group and spares each hit a look at its bin's last mark.
+  void start_group(uint32_t group) {
+    group_ = group;
+    for (size_t tile = 0; tile < tiles_.tiles(); ++tile) put(tile, group_mark | group);
+  }
 
   // A hit of the group's chunk lane, of a colour code.
   void add(uint32_t cell, uint32_t lane, uint8_t color) {
-    const size_t tile = cell >> tile_shift;
-    while (marked_[tile] != group_) {
-      marked_[tile] = group_;  // a full bin, kept, takes the mark back
-      put(tile, group_mark | group_);
-    }
-    put(tile, (cell & (tile_cells - 1)) << hit_cell_shift | lane << color_bits_ | color);
+    put(cell >> tile_shift,
+        (cell & (tile_cells - 1)) << hit_cell_shift | lane << color_bits_ | color);
   }
   // Keeps what the bins and their lines still hold.
   void flush();
@@ -94,7 +94,6 @@ class PaintBins {
   void bin_line(size_t tile);
   HitLine* bin(size_t tile) { return bins_.get() + tile * (capacity_ / line_hits); }
 
-  static constexpr uint32_t no_group = UINT32_MAX;
   PaintTiles& tiles_;
   unsigned color_bits_;
   uint32_t capacity_;                 // hits a bin, a whole number of lines
@@ -102,7 +101,6 @@ class PaintBins {
   std::unique_ptr<HitLine[]> lines_;  // the waiting hits of each bin
   std::unique_ptr<uint32_t[]> waiting_;
   std::unique_ptr<uint32_t[]> filled_;  // hits in each bin
-  std::unique_ptr<uint32_t[]> marked_;  // the group each bin's last mark names
   uint32_t group_ = 0;
 };
 

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "render/paint_tiles.h"
 #include "render/paint_walk.h"
 #include "render/render_command_line.h"
@@ -30,6 +34,9 @@ struct Shared {
   const paint::WalkPlan& plan;
   const std::vector<uint8_t>& cell_code;  // of each code of the walk
   uint64_t chunks = 0;
+  uint8_t* cells = nullptr;
+  size_t cell_bytes = 0;
+  unsigned threads = 1;
   std::atomic<uint64_t> next_group{0};
   std::atomic<uint64_t> points_done{0};
 };
@@ -77,8 +84,31 @@ uint64_t paint_group(Shared& shared, uint64_t first, Walker& walker) {
   return points;
 }
 
-void work(Shared& shared, Walker& walker, bool reports) {
+// The cells are fresh pages: each thread has the system clear its share of them at the start,
+// side by side, rather than as hits first reach them, now and then under a tile's lock. Pages
+// already written keep what they hold.
+void clear_share(const Shared& shared, unsigned thread) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t huge_page = uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<uintptr_t>(shared.cells);
+  const auto edge = [&](unsigned t) {
+    const uintptr_t at = begin + shared.cell_bytes / shared.threads * t;
+    return t == shared.threads ? begin + shared.cell_bytes
+                               : (at + huge_page - 1) & ~(huge_page - 1);
+  };
+  const uintptr_t from = std::max(edge(thread), (begin + huge_page - 1) & ~(huge_page - 1));
+  const uintptr_t to = edge(thread + 1) & ~(huge_page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)shared;
+  (void)thread;
+#endif
+}
+
+void work(Shared& shared, Walker& walker, unsigned thread) {
+  clear_share(shared, thread);
   const PaintJob& job = shared.job;
+  const bool reports = thread == 0;
   auto last_report = Clock::now();
   for (;;) {
     if (job.cancel != nullptr && job.cancel->load(std::memory_order_relaxed)) return;
@@ -152,6 +182,11 @@ bool run_paint(const PaintJob& job, PaintPicture& picture) {
   paint::PaintTiles tiles(picture.narrow.data(), picture.wide.data(), picture.size(),
                           picture.color_bits, threads > 1, paint::walk_lanes);
   Shared shared{job, plan, cell_code, chunks};
+  shared.threads = threads;
+  shared.cells = picture.narrow.empty() ? reinterpret_cast<uint8_t*>(picture.wide.data())
+                                        : reinterpret_cast<uint8_t*>(picture.narrow.data());
+  shared.cell_bytes =
+      picture.size() * (picture.narrow.empty() ? sizeof(uint32_t) : sizeof(uint16_t));
   // Made before the threads start, so that a failure to get them is the caller's exception.
   std::vector<std::unique_ptr<Walker>> walkers;
   for (unsigned t = 0; t < threads; ++t) {
@@ -160,12 +195,12 @@ bool run_paint(const PaintJob& job, PaintPicture& picture) {
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) {
     try {
-      helpers.emplace_back(work, std::ref(shared), std::ref(*walkers[t]), false);
+      helpers.emplace_back(work, std::ref(shared), std::ref(*walkers[t]), t);
     } catch (const std::system_error&) {
       break;  // the threads there are share the work
     }
   }
-  work(shared, *walkers[0], true);
+  work(shared, *walkers[0], 0);
   for (std::thread& helper : helpers) helper.join();
   return job.cancel == nullptr || !job.cancel->load();
 }

@@ -18,7 +18,8 @@ constexpr uint64_t all_bins_hits = uint64_t{1} << 25;
 constexpr uint64_t most_thread_hits = uint64_t{1} << 23, least_thread_hits = uint64_t{1} << 19;
 constexpr uint64_t most_bin_hits = 32768, least_bin_hits = 64;
 
-uint64_t bin_hits(size_t tiles, uint64_t thread_hits, unsigned threads) {
+uint64_t bin_hits(size_t picture_tiles, uint64_t thread_hits, unsigned threads) {
+  const uint64_t tiles = std::max<uint64_t>(1, picture_tiles);
   const uint64_t budget =
       std::clamp<uint64_t>(all_bins_hits / threads, least_thread_hits, most_thread_hits);
   // Bins that would never fill would only take memory.

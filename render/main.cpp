@@ -136,17 +136,11 @@ PngWrite render_paint(const IfsDesign& design, const Plan& plan, OutputFile& out
                s.seed,          s.threads,
                &stop_requested, [&](uint64_t done) { progress.update(done); }};
   progress.start_stage("drawing", s.points);
-  std::vector<uint64_t> pixels;
+  PaintPicture pixels;
   if (!run_paint(job, pixels)) return PngWrite::stopped;
   const bool alpha = transparent(s);
-  const size_t pixel_bytes = alpha ? 4 : 3;
   return write_picture(output, s, progress, [&](uint32_t y, uint8_t* row) {
-    const uint64_t* line = pixels.data() + size_t{y} * s.width;
-    for (uint32_t x = 0; x < s.width; ++x) {
-      uint8_t* out = row + size_t{x} * pixel_bytes;
-      std::memcpy(out, painted_color(colors, line[x]).data(), 3);
-      if (alpha) out[3] = line[x] == 0 ? 0 : 255;
-    }
+    paint_row(pixels, colors, y, s.width, alpha, row);
   });
 }
 

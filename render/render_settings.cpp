@@ -18,7 +18,7 @@ constexpr uint64_t density_bytes_per_cell = 2 * sizeof(uint32_t);
 // colour sum each) fits the budget, so that the picture of a size does not change with the
 // cell's layout.
 constexpr uint64_t supersampling_bytes_per_cell = sizeof(uint32_t) + sizeof(uint64_t);
-constexpr uint64_t paint_bytes_per_pixel = sizeof(uint64_t);
+constexpr uint64_t paint_bytes_per_pixel = sizeof(uint32_t);
 
 }  // namespace
 

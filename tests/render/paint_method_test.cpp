@@ -37,15 +37,15 @@ TEST(PaintMethod, ColoursAPointThroughTheMapChosenLevelsBefore) {
   const PaintColors colors = paint_colors(design);
   PaintJob job{&chaos,  &colors, designer_view(*design.look, 640, 480), 640, 480, 4000000, 1, 4,
                nullptr, {}};
-  std::vector<uint64_t> pixels;
+  PaintPicture pixels;
   ASSERT_TRUE(run_paint(job, pixels));
   int lit_by_quarter[4] = {0, 0, 0, 0};
   int misplaced = 0;
   for (uint32_t y = 0; y < 480; ++y) {
     for (uint32_t x = 0; x < 640; ++x) {
-      const uint64_t pixel = pixels[size_t{y} * 640 + x];
-      if (pixel == 0) continue;
-      EXPECT_EQ(pixel & 0xff, 9u);
+      const uint8_t color = pixels.color_value(size_t{y} * 640 + x);
+      if (color == 0) continue;
+      EXPECT_EQ(color, 9u);
       // Part 1 chosen one move before: the top-left sub-quarter of any quarter.
       if (x % 320 >= 160 || y % 240 >= 120) ++misplaced;
       ++lit_by_quarter[(y / 240) * 2 + x / 320];

@@ -32,12 +32,12 @@ LitBox paint_box(const IfsDesign& design, uint32_t width, uint32_t height) {
   const PaintColors colors = paint_colors(design);
   PaintJob job{&chaos, &colors, {}, width, height, 2000000, 1, 4, nullptr, {}};
   EXPECT_EQ(design_view(design, chaos, 1, width, height, job.view), "");
-  std::vector<uint64_t> pixels;
+  PaintPicture pixels;
   EXPECT_TRUE(run_paint(job, pixels));
   LitBox box;
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
-      if (pixels[size_t{y} * width + x] == 0) continue;
+      if (pixels.color_value(size_t{y} * width + x) == 0) continue;
       box.left = std::min(box.left, x);
       box.right = std::max(box.right, x);
       box.top = std::min(box.top, y);
@@ -46,8 +46,8 @@ LitBox paint_box(const IfsDesign& design, uint32_t width, uint32_t height) {
   }
   for (uint32_t row = 0; row < 10; ++row) {
     for (uint32_t x = 0; x < width; ++x) {
-      box.top_band_pixels += pixels[size_t{box.top + row} * width + x] != 0;
-      box.bottom_band_pixels += pixels[size_t{box.bottom - row} * width + x] != 0;
+      box.top_band_pixels += pixels.color_value(size_t{box.top + row} * width + x) != 0;
+      box.bottom_band_pixels += pixels.color_value(size_t{box.bottom - row} * width + x) != 0;
     }
   }
   return box;

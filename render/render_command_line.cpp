@@ -146,6 +146,24 @@ std::string range_message(const char* option, uint64_t low, const std::string& h
          high + ", not '" + value + "'";
 }
 
+struct WholeRange {
+  uint64_t low, high;
+  const char* high_text = nullptr;  // "10^12"; none: high's digits
+};
+
+template <typename T>
+std::optional<int> read_whole_option(const CommandLine& line, const char* option, const char* value,
+                                     const WholeRange& range, std::optional<T>& result) {
+  uint64_t number = 0;
+  if (!read_whole(value, range.low, range.high, number)) {
+    const std::string high =
+        range.high_text != nullptr ? range.high_text : std::to_string(range.high);
+    return refuse_command_line(line, range_message(option, range.low, high, value));
+  }
+  result = static_cast<T>(number);
+  return std::nullopt;
+}
+
 std::optional<int> read_size(const CommandLine& line, const char* value, RenderRequest& request) {
   const std::string_view text(value);
   const size_t by = text.find_first_of("xX");
@@ -169,7 +187,6 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
                                RenderRequest& request) {
   const char* value = argument.value;
   const char* option = options[argument.option].name;
-  uint64_t number = 0;
   switch (argument.option) {
     case name_option:
       request.name = value;
@@ -177,26 +194,14 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
     case size_option:
       return read_size(line, value, request);
     case points_option:
-      if (!read_whole(value, 1, max_render_points, number)) {
-        return refuse_command_line(line, range_message(option, 1, "10^12", value));
-      }
-      request.points = number;
-      break;
+      return read_whole_option(line, option, value, {1, max_render_points, "10^12"},
+                               request.points);
     case method_option:
       return read_word(line, option, value, method_words, request.method);
     case seed_option:
-      if (!read_whole(value, 0, UINT64_MAX, number)) {
-        return refuse_command_line(line, range_message(option, 0, "2^64-1", value));
-      }
-      request.seed = number;
-      break;
+      return read_whole_option(line, option, value, {0, UINT64_MAX, "2^64-1"}, request.seed);
     case threads_option:
-      if (!read_whole(value, 1, max_threads, number)) {
-        return refuse_command_line(line,
-                                   range_message(option, 1, std::to_string(max_threads), value));
-      }
-      request.threads = static_cast<unsigned>(number);
-      break;
+      return read_whole_option(line, option, value, {1, max_threads}, request.threads);
     case output_option:
       if (*value == '\0') return refuse_command_line(line, "--output needs a file name");
       request.output = value;
@@ -228,12 +233,7 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
     case background_option:
       return read_word(line, option, value, background_words, request.background);
     case supersample_option:
-      if (!read_whole(value, 1, max_supersample, number)) {
-        return refuse_command_line(
-            line, range_message(option, 1, std::to_string(max_supersample), value));
-      }
-      request.supersample = static_cast<uint32_t>(number);
-      break;
+      return read_whole_option(line, option, value, {1, max_supersample}, request.supersample);
     case gamma_option:
       return read_real_option(line, option, value, {0.1, 10, "0.1 to 10"}, request.gamma);
     case brightness_option:
@@ -242,12 +242,7 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
       request.smooth = true;
       break;
     case levels_option:
-      if (!read_whole(value, 0, max_draw_levels, number)) {
-        return refuse_command_line(
-            line, range_message(option, 0, std::to_string(max_draw_levels), value));
-      }
-      request.levels = static_cast<int>(number);
-      break;
+      return read_whole_option(line, option, value, {0, max_draw_levels}, request.levels);
     case line_width_option:
       return read_real_option(line, option, value, {0.05, 100, "0.05 to 100"}, request.line_width);
     case to_option:
@@ -255,18 +250,9 @@ std::optional<int> read_option(const CommandLine& line, const Argument& argument
       request.to = value;
       break;
     case frames_option:
-      if (!read_whole(value, 1, max_frames, number)) {
-        return refuse_command_line(line,
-                                   range_message(option, 1, std::to_string(max_frames), value));
-      }
-      request.frames = static_cast<uint32_t>(number);
-      break;
+      return read_whole_option(line, option, value, {1, max_frames}, request.frames);
     case spin_option:
-      if (!read_whole(value, 1, max_ifs_maps, number)) {
-        return refuse_command_line(line, range_message(option, 1, "255", value));
-      }
-      request.spin = static_cast<uint32_t>(number);
-      break;
+      return read_whole_option(line, option, value, {1, max_ifs_maps}, request.spin);
   }
   return std::nullopt;
 }

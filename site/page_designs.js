@@ -3,41 +3,17 @@
 // records it, so that another tab that opens the same design finds it taken
 // and opens it read-only, or takes it over once the visitor confirms: the
 // holder then stops recording (told through a BroadcastChannel).
+import { appendToSession, keepSession, readSession, removeSession } from './page_kept_session.js';
+import { store, stored, tabStore, tabStored } from './page_storage.js';
 
 const names = {
   index: 'arboria.designs',                 // [{ id, name, created, updated, parts, thumbnail }]
-  session: (id) => `arboria.design.${id}`,  // its session text
+  session: (id) => `arboria.design.${id}`,  // its session text (page_kept_session.js)
   setAside: (id) => `arboria.design.${id}.set-aside`,
   lock: (id) => `arboria.design.${id}`,
   tab: 'arboria.designer.design',           // sessionStorage: this tab's design
   oldSession: 'arboria.designer.session',   // the one kept design of earlier pages
 };
-
-function read(storage, name) {
-  try {
-    return storage.getItem(name);
-  } catch (e) {
-    return null;
-  }
-}
-
-function write(storage, name, value) {
-  try {
-    if (value === null) {
-      storage.removeItem(name);
-    } else {
-      storage.setItem(name, value);
-    }
-    return true;
-  } catch (e) {
-    return false;
-  }
-}
-
-export const stored = (name) => read(localStorage, name);
-export const store = (name, value) => write(localStorage, name, value);
-export const tabStored = (name) => read(sessionStorage, name);
-export const tabStore = (name, value) => write(sessionStorage, name, value);
 
 export function keptDesigns() {
   try {
@@ -77,7 +53,7 @@ export function addDesign(text = null) {
   const list = keptDesigns();
   list.push(entry);
   if (!storeDesigns(list)) return null;
-  if (text !== null && !store(names.session(entry.id), text)) {
+  if (text !== null && !keepSession(names.session(entry.id), text)) {
     storeDesigns(list.filter((d) => d.id !== entry.id));
     return null;
   }
@@ -94,13 +70,14 @@ export function updateDesign(id, change) {
 
 export function deleteDesign(id) {
   storeDesigns(keptDesigns().filter((d) => d.id !== id));
-  store(names.session(id), null);
-  store(names.setAside(id), null);
+  removeSession(names.session(id));
+  removeSession(names.setAside(id));
 }
 
-export const designSession = (id) => stored(names.session(id));
-export const keepDesignSession = (id, text) => store(names.session(id), text);
-export const setDesignAside = (id, text) => store(names.setAside(id), text);
+export const designSession = (id) => readSession(names.session(id));
+export const keepDesignSession = (id, text) => keepSession(names.session(id), text);
+export const appendToDesignSession = (id, line) => appendToSession(names.session(id), line);
+export const setDesignAside = (id, text) => keepSession(names.setAside(id), text);
 
 // The single kept session of earlier pages becomes a kept design. It is
 // moved, not copied: a long session fits the browser's storage only once.

@@ -6,22 +6,29 @@
 // itself checks every text (backends/web/web_session.cpp).
 import { button, download, timeStamp } from './page_run.js';
 import {
-  designSession, keepDesignSession, moveToNewDesign, setDesignAside, tabStore, tabStored, updateDesign,
+  appendToDesignSession, designSession, keepDesignSession, moveToNewDesign, setDesignAside, updateDesign,
 } from './page_designs.js';
+import { tabStore, tabStored } from './page_storage.js';
 
 // sessionStorage: { name, bytes }, checked at the next start.
 const openedNames = { session: 'arboria.designer.opened-file', design: 'arboria.designer.opened-design' };
 const which = { kept: 0, opened: 1, design: 2, designName: 3 };  // as backends/web/web_page.h has them
 const largestFileBytes = 2 * 1024 * 1024;  // well inside what browsers keep for a page
 // step: whether a key changed the design, as the designer last said (null: not said yet).
-// given: the kept session as last given to the designer.
-const session = { id: null, readOnly: false, text: null, kept: true, step: null, given: null };
+// given: the kept session as last given to the designer. stored: whether
+// the browser holds text as it is (after a failed write it holds an older
+// text, and the next write is of the whole text, not a line).
+const session = { id: null, readOnly: false, text: null, kept: true, step: null, given: null, stored: false };
 let say = () => {};  // tells the visitor of a problem
 let designMoved = () => {};  // told of the new kept design an opened design file starts
 
-function keep() {
+// Stores the session's text, which has grown by line if given: a key
+// writes only the end of a long session.
+function keep(line = null) {
   if (session.readOnly || session.id === null) return;
-  if (keepDesignSession(session.id, session.text) || !session.kept) {
+  session.stored = line !== null && session.stored ? appendToDesignSession(session.id, line)
+                                                   : keepDesignSession(session.id, session.text);
+  if (session.stored || !session.kept) {
     updateDesign(session.id, { updated: Date.now() });
     return;
   }
@@ -134,12 +141,13 @@ export const sessionPage = {
   // The kept session goes on as it is: it is stored already.
   sessionKeepGiven() {
     session.text = session.given;
+    session.stored = session.given !== null;
     if (session.readOnly || session.id === null) return;
     updateDesign(session.id, { updated: Date.now() });
   },
   sessionAppend(line) {
     session.text += line;
-    keep();
+    keep(line);
   },
 };
 

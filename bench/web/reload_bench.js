@@ -9,20 +9,12 @@
 'use strict';
 const fs = require('fs');
 
-const { benchmarkSite, seconds, median, pageDriver } = require('./bench_site.js');
+const { benchmarkSite, seconds, median, millionKeySession, pageDriver } = require('./bench_site.js');
 
 const { openNewDesign, openKeptSession, keptSession, waitFor } = pageDriver;
 
 const [folder, keysFile, puppeteerFolder, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
-
-// One key a line, as the page keeps its sessions.
-function millionKeySession() {
-  const keys = ['*', '+', ';', '[', '<Up>', '<Right>', '`', '/', '-', "'", ']', '<Down>', '<Left>', '<Tab>'];
-  const lines = [];
-  for (let k = 0; k < 1000000; k++) lines.push(keys[k % keys.length]);
-  return lines.join('\n') + '\n';
-}
 
 function largestSession() {
   const design = fs.readFileSync(keysFile, 'utf8').replace(/d\s*$/, '');

@@ -102,9 +102,9 @@ async function tabsKeepTheirOwnDesigns(run) {
     await clickInList(b, idB, 'Delete');
     await listShows(b, (id) => ![...document.querySelectorAll('#design-list li')].some((i) => i.dataset.design === id),
                     'the design deleted', idB);
-    if (await b.evaluate((id) => localStorage.getItem(`arboria.design.${id}`), idB) !== null) {
-      throw new Error('the deleted design\'s session is still kept');
-    }
+    const left = await b.evaluate((design) => Object.keys(localStorage)
+      .filter((name) => name === design || name.startsWith(`${design}.`)), `arboria.design.${idB}`);
+    if (left.length > 0) throw new Error(`the deleted design's session is still kept: ${left.join(', ')}`);
   } finally {
     await context.close();
   }

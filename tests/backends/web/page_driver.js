@@ -66,9 +66,24 @@ async function openKeptSession(page, site, keys) {
   await openProgram(page, site + 'designer.html');
 }
 
+// The session text of kept design id, read from the storage's items as the
+// page lays them out: the item arboria.design.ID alone, or the pieces that
+// arboria.design.ID.pieces lists ("0 3:1200 4": piece 0, the first 1200
+// characters of piece 3, piece 4), piece 0 being arboria.design.ID.
+const keptDesignSession = (page, id) => page.evaluate((name) => {
+  const list = localStorage.getItem(`${name}.pieces`);
+  if (list === null) return localStorage.getItem(name);
+  return list.split(' ').map((entry) => {
+    const [number, length] = entry.split(':').map(Number);
+    const piece = localStorage.getItem(number === 0 ? name : `${name}.${number}`);
+    if (piece === null) throw new Error(`the kept session ${name} lists piece ${number}, which is not kept`);
+    return length === undefined ? piece : piece.slice(0, length);
+  }).join('');
+}, `arboria.design.${id}`);
+
 // The session text of the design open in the page's tab.
-const keptSession = (page) => page.evaluate(
-    () => localStorage.getItem(`arboria.design.${sessionStorage.getItem('arboria.designer.design')}`));
+const keptSession = async (page) => keptDesignSession(
+    page, await page.evaluate(() => sessionStorage.getItem('arboria.designer.design')));
 
 // The files a page downloads while action runs, named by their ends (such
 // as '.png'): resolves to their names in folder once count have come.
@@ -114,5 +129,5 @@ async function canvasRgb(page) {
 
 module.exports = {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, canvasRgb, downloads, openSessionFile,
+  openKeptSession, keptSession, keptDesignSession, canvasRgb, downloads, openSessionFile,
 };

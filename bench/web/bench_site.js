@@ -11,15 +11,6 @@ const pageDriver = require(path.join(testSupport, 'page_driver.js'));
 const seconds = (ms) => (ms / 1000).toFixed(3) + ' s';
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// A kept session of a million editing keys of the built-in tree, one key a
-// line, as the page keeps its sessions.
-function millionKeySession() {
-  const keys = ['*', '+', ';', '[', '<Up>', '<Right>', '`', '/', '-', "'", ']', '<Down>', '<Left>', '<Tab>'];
-  const lines = [];
-  for (let k = 0; k < 1000000; k++) lines.push(keys[k % keys.length]);
-  return lines.join('\n') + '\n';
-}
-
 // Runs measure(browser, siteUrl) with the site in folder served and
 // Chromium started, both stopped after it; a failure ends the process,
 // named after name.
@@ -42,4 +33,4 @@ function benchmarkSite(name, folder, puppeteerFolder, measure) {
   });
 }
 
-module.exports = { benchmarkSite, seconds, median, millionKeySession, pageDriver };
+module.exports = { benchmarkSite, seconds, median, pageDriver };

@@ -9,9 +9,9 @@
 'use strict';
 const fs = require('fs');
 
-const { benchmarkSite, seconds, median, millionKeySession, pageDriver } = require('./bench_site.js');
+const { benchmarkSite, seconds, median, pageDriver } = require('./bench_site.js');
 
-const { openNewDesign, openKeptSession, keptSession, waitFor } = pageDriver;
+const { millionKeySession, openNewDesign, openKeptSession, keptSession, waitFor } = pageDriver;
 
 const [folder, keysFile, puppeteerFolder, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);

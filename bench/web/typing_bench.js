@@ -6,9 +6,9 @@
 // Usage: node typing_bench.js SITE_FOLDER PUPPETEER_FOLDER [KEYS]
 // (run_draw_bench.sh runs it after the reload benchmark)
 'use strict';
-const { benchmarkSite, median, millionKeySession, pageDriver } = require('./bench_site.js');
+const { benchmarkSite, median, pageDriver } = require('./bench_site.js');
 
-const { key, openKeptSession, keptSession, pressAndWait, openProgram } = pageDriver;
+const { key, millionKeySession, openKeptSession, keptSession, pressAndWait, openProgram } = pageDriver;
 
 const [folder, puppeteerFolder, keysText] = process.argv.slice(2);
 const typed = Number(keysText || 200);

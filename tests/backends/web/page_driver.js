@@ -66,11 +66,21 @@ async function openKeptSession(page, site, keys) {
   await openProgram(page, site + 'designer.html');
 }
 
+// A session of a million editing keys of the built-in tree, one key a line
+// (less the header), as the page keeps its sessions.
+function millionKeySession() {
+  const keys = ['*', '+', ';', '[', '<Up>', '<Right>', '`', '/', '-', "'", ']', '<Down>', '<Left>', '<Tab>'];
+  const lines = [];
+  for (let k = 0; k < 1000000; k++) lines.push(keys[k % keys.length]);
+  return lines.join('\n') + '\n';
+}
+
 // The session text of kept design id, read from the storage's items as the
 // page lays them out: the item arboria.design.ID alone, or the pieces that
 // arboria.design.ID.pieces lists ("0 3:1200 4": piece 0, the first 1200
 // characters of piece 3, piece 4), piece 0 being arboria.design.ID.
-const keptDesignSession = (page, id) => page.evaluate((name) => {
+// (Run in the page: a check may add it to the page's script.)
+function storedSession(name) {
   const list = localStorage.getItem(`${name}.pieces`);
   if (list === null) return localStorage.getItem(name);
   return list.split(' ').map((entry) => {
@@ -79,7 +89,8 @@ const keptDesignSession = (page, id) => page.evaluate((name) => {
     if (piece === null) throw new Error(`the kept session ${name} lists piece ${number}, which is not kept`);
     return length === undefined ? piece : piece.slice(0, length);
   }).join('');
-}, `arboria.design.${id}`);
+}
+const keptDesignSession = (page, id) => page.evaluate(storedSession, `arboria.design.${id}`);
 
 // The session text of the design open in the page's tab.
 const keptSession = async (page) => keptDesignSession(
@@ -129,5 +140,6 @@ async function canvasRgb(page) {
 
 module.exports = {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, keptDesignSession, canvasRgb, downloads, openSessionFile,
+  openKeptSession, keptSession, keptDesignSession, storedSession, millionKeySession, canvasRgb, downloads,
+  openSessionFile,
 };

@@ -14,8 +14,9 @@ const { serveSite } = require('./static_site.js');
 
 // ARBORIA_WEB_ONLY=TEXT runs the checks whose names hold TEXT.
 const checks = [...require('./site_checks.js'), ...require('./evolve_checks.js'), ...require('./designer_checks.js'),
-                ...require('./design_tabs_checks.js'), ...require('./page_checks.js'), ...require('./offline_checks.js'),
-                ...require('./pointer_checks.js'), ...require('./poster_checks.js')]
+                ...require('./design_tabs_checks.js'), ...require('./kept_session_checks.js'),
+                ...require('./page_checks.js'), ...require('./offline_checks.js'), ...require('./pointer_checks.js'),
+                ...require('./poster_checks.js')]
   .filter(([name]) => !process.env.ARBORIA_WEB_ONLY || name.includes(process.env.ARBORIA_WEB_ONLY));
 
 async function main() {

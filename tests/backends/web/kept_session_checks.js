@@ -1,0 +1,191 @@
+// designer.html's kept session, stored in pieces: typing after a long
+// session writes only small items, while reload, download and undo give
+// the whole session; a session kept as one item by earlier pages goes on;
+// a change that fails at any of its writes leaves the old text or the new.
+'use strict';
+const fs = require('fs');
+
+const {
+  waitFor, sessionHeader, key, pressAndWait, openProgram, keptSession, storedSession, millionKeySession, downloads,
+} = require('./page_driver.js');
+
+// Every change of a table, from a session stored as given, made again and
+// again with the first, the second, ... of its storage writes failing (the
+// storage full), until it makes all its writes: after each, what the
+// storage holds reads as the old text where the change said it failed and
+// as the new one where it said it succeeded, and no piece is left that the
+// session does not list.
+async function failedWritesLeaveOldOrNew(run) {
+  const page = await run.browser.newPage();
+  await page.goto(run.site + 'index.html');
+  await page.addScriptTag({ content: storedSession.toString() });
+  const problems = await page.evaluate(async () => {
+    const kept = await import(new URL('page_kept_session.js', location.href).href);
+    const name = 'arboria.design.check';
+    const piece = 16384;
+    const long = `# head\n${'*\n'.repeat(20000)}`;  // 40,007 characters, three pieces
+    const full = `# head\n${'x'.repeat(piece - 8)}\n`;  // one piece, full
+    // How the session before is stored: by this page, as one item by
+    // earlier pages, or one item of earlier pages cut short by an undo.
+    const stored = (text) => (k) => k.keepSession(name, text);
+    const asOneItem = (text) => () => localStorage.setItem(name, text);
+    const cut = (text) => (k) => {
+      localStorage.setItem(name, long);
+      k.readSession(name);
+      k.keepSession(name, text);
+    };
+    const undone = long.slice(0, -4);
+    // [what, the session before, how it is stored, the change, the text after]
+    const cases = [
+      ['a key into the last piece', long, stored, (k) => k.appendToSession(name, '<Up>\n'), `${long}<Up>\n`],
+      ['a key after a full piece', full, stored, (k) => k.appendToSession(name, '*\n'), `${full}*\n`],
+      ['a key after a long session kept whole', long, asOneItem, (k) => k.appendToSession(name, '*\n'),
+       `${long}*\n`],
+      ['a key after an undo into one', undone, cut, (k) => k.appendToSession(name, '*\n'), `${undone}*\n`],
+      ['an undo within the last piece', long, stored, (k) => k.keepSession(name, undone), undone],
+      ['an undo across pieces', long, stored, (k) => k.keepSession(name, long.slice(0, 9000)), long.slice(0, 9000)],
+      ['an undo into a long session kept whole', long, asOneItem, (k) => k.keepSession(name, undone), undone],
+      ['another undo into one', undone, cut, (k) => k.keepSession(name, long.slice(0, -8)), long.slice(0, -8)],
+      ['a new session in place of a long one', long, stored, (k) => k.keepSession(name, '# new\n'), '# new\n'],
+      ['a new session in place of one undone', undone, cut, (k) => k.keepSession(name, '# new\n'), '# new\n'],
+      ['a long session in place of a short one', '# old\n*\n', stored, (k) => k.keepSession(name, long), long],
+      ['a long session in place of another', long, stored, (k) => k.keepSession(name, long.replace('*', '+')),
+       long.replace('*', '+')],
+    ];
+    const setItem = Storage.prototype.setItem;
+    const found = [];
+    const itemsOf = () => Object.keys(localStorage).filter((item) => item === name || item.startsWith(`${name}.`));
+    for (const [what, before, how, change, after] of cases) {
+      for (let failing = 1; ; failing++) {
+        kept.removeSession(name);
+        how(before)(kept);
+        if (kept.readSession(name) !== before) {  // as the page reads it first
+          found.push(`${what}: the session before is not stored`);
+          break;
+        }
+        let writes = 0;
+        Storage.prototype.setItem = function failingSetItem(item, value) {
+          writes += 1;
+          if (writes === failing) throw new DOMException('the storage is full', 'QuotaExceededError');
+          return setItem.call(this, item, value);
+        };
+        let done;
+        try {
+          done = change(kept);
+        } finally {
+          Storage.prototype.setItem = setItem;
+        }
+        const expected = done ? after : before;
+        let text;
+        try {
+          text = storedSession(name);
+        } catch (e) {
+          text = e.message;
+        }
+        if (text !== expected) {
+          found.push(`${what}, write ${failing} failing: the storage holds ${String(text).length} characters, ` +
+                     `not the ${done ? 'new' : 'old'} ${expected.length}`);
+        } else if (kept.readSession(name) !== expected) {
+          found.push(`${what}, write ${failing} failing: the page reads another text than is stored`);
+        }
+        const list = localStorage.getItem(`${name}.pieces`);
+        const listed = list === null ? [name] : list.split(' ').map((entry) => entry.split(':')[0])
+          .map((number) => (number === '0' ? name : `${name}.${number}`));
+        const extra = itemsOf().filter((item) => item !== `${name}.pieces` && !listed.includes(item));
+        if (extra.length > 0) found.push(`${what}, write ${failing} failing: ${extra.join(', ')} left over`);
+        if (writes < failing) {
+          if (!done) found.push(`${what}: the change failed with no write failing`);
+          break;
+        }
+      }
+    }
+    kept.removeSession(name);
+    if (itemsOf().length > 0) found.push(`a session removed leaves ${itemsOf().join(', ')}`);
+    return found;
+  });
+  if (problems.length > 0) throw new Error(problems.join('\n  '));
+  await page.close();
+}
+
+// The million-key session kept as one item, as earlier pages kept it, the
+// only kept design.
+const longDesign = 'long';
+const longSession = `${sessionHeader}\n${millionKeySession()}`;
+
+// The storage's writes from now on: [item, characters].
+const watchWrites = (page) => page.evaluate(() => {
+  const setItem = Storage.prototype.setItem;
+  window.writes = [];
+  Storage.prototype.setItem = function watchedSetItem(item, value) {
+    window.writes.push([item, String(value).length]);
+    return setItem.call(this, item, value);
+  };
+});
+
+// Presses each key, checking that it stored no item of more than 32 K characters.
+async function typeSmallWrites(page, keys, what) {
+  for (const k of keys) {
+    await page.evaluate(() => { window.writes = []; });
+    await pressAndWait(page, k);
+    const large = await page.evaluate(() => window.writes.filter(([, length]) => length > 32768));
+    if (large.length > 0) throw new Error(`${what}, ${k.name} wrote ${JSON.stringify(large)}`);
+  }
+}
+
+async function expectKept(page, expected, what) {
+  const text = await keptSession(page);
+  if (text !== expected) {
+    const shown = text === null ? 'nothing' : `${text.length} characters ending ${JSON.stringify(text.slice(-40))}`;
+    throw new Error(`${what}: the kept session is ${shown}, not ${expected.length} ending ` +
+                    `${JSON.stringify(expected.slice(-40))}`);
+  }
+}
+
+// After resuming the million keys, an undo and keys typed write small
+// items; the kept session stays whole through them, a reload, another
+// undo and Download session.
+async function longSessionWritesLittle(run) {
+  const page = await run.browser.newPage();
+  await openProgram(page, run.site + 'designer.html');
+  await page.evaluate((id, text) => {
+    localStorage.clear();
+    sessionStorage.clear();
+    const now = Date.now();
+    localStorage.setItem('arboria.designs', JSON.stringify([{
+      id, name: 'A long one', created: now, updated: now, parts: null, thumbnail: null,
+    }]));
+    localStorage.setItem(`arboria.design.${id}`, text);
+  }, longDesign, longSession);
+  await openProgram(page, run.site + 'designer.html');
+  await expectKept(page, longSession, 'resumed');
+  await watchWrites(page);
+  // An undo takes back the last step, and any key after it that made none.
+  await typeSmallWrites(page, [key('KeyZ', 'Control')], 'undoing the last of a million keys');
+  let expected = await keptSession(page);
+  if (expected === null || !longSession.startsWith(expected) || !expected.endsWith('\n') ||
+      expected.length >= longSession.length || expected.length < longSession.length - 100) {
+    throw new Error(`after an undo the kept session is ${expected === null ? 'nothing' : expected.slice(-80)}`);
+  }
+  await typeSmallWrites(page, [key('Tab'), key('Digit8', 'Shift'), key('Insert'), key('ArrowUp')],
+                        'after a million keys');
+  expected += '<Tab>\n*\n<Ins>\n<Up>\n';
+  await expectKept(page, expected, 'after four keys');
+  await page.reload();
+  await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
+  await expectKept(page, expected, 'after a reload');
+  await watchWrites(page);
+  await typeSmallWrites(page, [key('KeyZ', 'Control'), key('Backquote')], 'after a reload');
+  expected = expected.slice(0, -'<Up>\n'.length) + '`\n';
+  await expectKept(page, expected, 'after an undo and a key');
+  const { folder, names } = await downloads(run, page, () => page.click('#download-session'), '.keys');
+  const downloaded = fs.readFileSync(`${folder}/${names[0]}`, 'utf8');
+  if (downloaded !== expected) {
+    throw new Error(`Download session gives ${downloaded.length} characters, not the ${expected.length} kept`);
+  }
+  await page.close();
+}
+
+module.exports = [
+  ['a kept session whose write fails at any point is the old or the new', failedWritesLeaveOldOrNew],
+  ['typing after a million kept keys writes small items; reload, undo, download whole', longSessionWritesLittle],
+];

@@ -107,10 +107,20 @@ async function failedWritesLeaveOldOrNew(run) {
   await page.close();
 }
 
-// The million-key session kept as one item, as earlier pages kept it, the
-// only kept design.
+// The million-key session, and the design it is kept in.
 const longDesign = 'long';
 const longSession = `${sessionHeader}\n${millionKeySession()}`;
+
+// Only design longDesign kept, its session text as one item, as earlier pages kept it.
+const keepAsOneItem = (page, text) => page.evaluate((id, session) => {
+  localStorage.clear();
+  sessionStorage.clear();
+  const now = Date.now();
+  localStorage.setItem('arboria.designs', JSON.stringify([{
+    id, name: 'Kept long ago', created: now, updated: now, parts: null, thumbnail: null,
+  }]));
+  localStorage.setItem(`arboria.design.${id}`, session);
+}, longDesign, text);
 
 // The storage's writes from now on: [item, characters].
 const watchWrites = (page) => page.evaluate(() => {
@@ -147,15 +157,7 @@ async function expectKept(page, expected, what) {
 async function longSessionWritesLittle(run) {
   const page = await run.browser.newPage();
   await openProgram(page, run.site + 'designer.html');
-  await page.evaluate((id, text) => {
-    localStorage.clear();
-    sessionStorage.clear();
-    const now = Date.now();
-    localStorage.setItem('arboria.designs', JSON.stringify([{
-      id, name: 'A long one', created: now, updated: now, parts: null, thumbnail: null,
-    }]));
-    localStorage.setItem(`arboria.design.${id}`, text);
-  }, longDesign, longSession);
+  await keepAsOneItem(page, longSession);
   await openProgram(page, run.site + 'designer.html');
   await expectKept(page, longSession, 'resumed');
   await watchWrites(page);
@@ -185,7 +187,36 @@ async function longSessionWritesLittle(run) {
   await page.close();
 }
 
+// A long kept session the designer cannot resume is set aside whole, the
+// design going on from a new session; deleting the design deletes both.
+async function badLongSessionIsSetAside(run) {
+  const page = await run.browser.newPage();
+  await openProgram(page, run.site + 'designer.html');
+  const bad = `${sessionHeader}\n${'*\n'.repeat(20000)}<Bogus>\n`;
+  await keepAsOneItem(page, bad);
+  await openProgram(page, run.site + 'designer.html');
+  const status = await page.$eval('#status', (element) => element.textContent);
+  if (!/could not be resumed .*set aside/.test(status)) throw new Error(`the page says "${status}"`);
+  const name = `arboria.design.${longDesign}`;
+  const setAside = await page.evaluate(storedSession, `${name}.set-aside`);
+  if (setAside !== bad) throw new Error(`the session set aside is ${setAside === null ? 'nothing' : setAside.length}`);
+  await pressAndWait(page, key('Tab'));
+  await expectKept(page, `${sessionHeader}\n<Tab>\n`, 'going on after a session set aside');
+  // Deleted as the list's Delete does it, from another page.
+  await page.goto(run.site + 'index.html');
+  await page.evaluate(async (id) => {
+    const designs = await import(new URL('page_designs.js', location.href).href);
+    designs.deleteDesign(id);
+  }, longDesign);
+  const left = await page.evaluate((design) => Object.keys(localStorage)
+    .filter((item) => item === design || item.startsWith(`${design}.`)), name);
+  if (left.length > 0) throw new Error(`the deleted design leaves ${left.join(', ')}`);
+  await page.close();
+}
+
 module.exports = [
   ['a kept session whose write fails at any point is the old or the new', failedWritesLeaveOldOrNew],
   ['typing after a million kept keys writes small items; reload, undo, download whole', longSessionWritesLittle],
+  ['a long kept session that cannot be resumed is set aside whole, deleted with its design',
+   badLongSessionIsSetAside],
 ];

@@ -6,7 +6,8 @@
 const fs = require('fs');
 
 const {
-  waitFor, sessionHeader, key, pressAndWait, openProgram, keptSession, storedSession, millionKeySession, downloads,
+  waitFor, sessionHeader, key, pressAndWait, openProgram, openNewDesign, keptSession, storedSession,
+  millionKeySession, downloads,
 } = require('./page_driver.js');
 
 // Every change of a table, from a session stored as given, made again and
@@ -214,9 +215,38 @@ async function badLongSessionIsSetAside(run) {
   await page.close();
 }
 
+// A storage that refuses the session's writes: the page says so once, the
+// kept session stays as it was, and once the storage takes writes again
+// the next key stores the whole session, the keys refused with it.
+async function refusedWritesAreCaughtUp(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  await pressAndWait(page, key('Digit8', 'Shift'));
+  await page.evaluate(() => {
+    const setItem = Storage.prototype.setItem;
+    window.refuse = true;
+    Storage.prototype.setItem = function refusingSetItem(item, value) {
+      if (window.refuse && item.startsWith('arboria.design.')) {
+        throw new DOMException('the storage is full', 'QuotaExceededError');
+      }
+      return setItem.call(this, item, value);
+    };
+  });
+  await pressAndWait(page, key('Tab'));
+  await pressAndWait(page, key('Insert'));
+  const status = await page.$eval('#status', (element) => element.textContent);
+  if (!/This browser keeps no session/.test(status)) throw new Error(`with the storage full the page says "${status}"`);
+  await expectKept(page, `${sessionHeader}\n*\n`, 'with the storage full');
+  await page.evaluate(() => { window.refuse = false; });
+  await pressAndWait(page, key('ArrowUp'));
+  await expectKept(page, `${sessionHeader}\n*\n<Tab>\n<Ins>\n<Up>\n`, 'with room again');
+  await page.close();
+}
+
 module.exports = [
   ['a kept session whose write fails at any point is the old or the new', failedWritesLeaveOldOrNew],
   ['typing after a million kept keys writes small items; reload, undo, download whole', longSessionWritesLittle],
+  ['a kept session the storage refuses stays as it was, and catches up later', refusedWritesAreCaughtUp],
   ['a long kept session that cannot be resumed is set aside whole, deleted with its design',
    badLongSessionIsSetAside],
 ];

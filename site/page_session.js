@@ -18,7 +18,12 @@ const largestFileBytes = 2 * 1024 * 1024;  // well inside what browsers keep for
 // given: the kept session as last given to the designer. stored: whether
 // the browser holds text as it is (after a failed write it holds an older
 // text, and the next write is of the whole text, not a line).
-const session = { id: null, readOnly: false, text: null, kept: true, step: null, given: null, stored: false };
+// end: the text's last characters, which the page looks at without
+// reading a long text through.
+const session = {
+  id: null, readOnly: false, text: null, kept: true, step: null, given: null, stored: false, end: '',
+};
+const endLength = 64;
 let say = () => {};  // tells the visitor of a problem
 let designMoved = () => {};  // told of the new kept design an opened design file starts
 
@@ -81,6 +86,7 @@ export function stopRecording() {
 }
 
 export const sessionText = () => session.text;
+export const sessionEnd = () => session.end;
 
 // The designer says after each key whether the session holds a step (a
 // key that changed the design, the selection or the mode).
@@ -136,17 +142,20 @@ export const sessionPage = {
   },
   sessionKeep(text) {
     session.text = text;
+    session.end = text.slice(-endLength);
     keep();
   },
   // The kept session goes on as it is: it is stored already.
   sessionKeepGiven() {
     session.text = session.given;
+    session.end = session.given === null ? '' : session.given.slice(-endLength);
     session.stored = session.given !== null;
     if (session.readOnly || session.id === null) return;
     updateDesign(session.id, { updated: Date.now() });
   },
   sessionAppend(line) {
     session.text += line;
+    session.end = (session.end + line).slice(-endLength);
     keep(line);
   },
 };

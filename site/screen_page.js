@@ -14,8 +14,8 @@ import {
 import { linkOf, takeLinkedSession } from './page_link.js';
 import { makePoster } from './page_poster.js';
 import {
-  noteStep, nothingToKeep, sessionPage, sessionText, startSessionControls, stopRecording, takeGalleryDesign,
-  useDesign,
+  noteStep, nothingToKeep, sessionEnd, sessionPage, sessionText, startSessionControls, stopRecording,
+  takeGalleryDesign, useDesign,
 } from './page_session.js';
 import { beep, startSound } from './page_sound.js';
 
@@ -232,9 +232,8 @@ let design = null;
 function noteDesign() {
   thumbnailTimer = null;
   if (!design || readOnly || run.state !== 'waiting' || run.resuming) return;
-  const text = sessionText() || '';
   const change = { parts: window.Module._web_design_parts() };
-  if (!/\n(?:[DdPpBb]|<after [0-9]+><Esc>)\n$/.test(text)) {
+  if (!/\n(?:[DdPpBb]|<after [0-9]+><Esc>)\n$/.test(sessionEnd())) {
     const small = document.createElement('canvas');
     small.width = 160;
     small.height = 120;

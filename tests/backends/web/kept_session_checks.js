@@ -143,12 +143,25 @@ async function typeSmallWrites(page, keys, what) {
   }
 }
 
-async function expectKept(page, expected, what) {
+async function expectStored(page, expected, what) {
   const text = await keptSession(page);
   if (text !== expected) {
     const shown = text === null ? 'nothing' : `${text.length} characters ending ${JSON.stringify(text.slice(-40))}`;
     throw new Error(`${what}: the kept session is ${shown}, not ${expected.length} ending ` +
                     `${JSON.stringify(expected.slice(-40))}`);
+  }
+}
+
+// The session stored is expected, and so is the page's own idea of its
+// end, which the thumbnails follow.
+async function expectKept(page, expected, what) {
+  await expectStored(page, expected, what);
+  const end = await page.evaluate(async () => {
+    const session = await import(new URL('page_session.js', location.href).href);
+    return session.sessionEnd();
+  });
+  if (end !== expected.slice(-end.length) || end.length !== Math.min(64, expected.length)) {
+    throw new Error(`${what}: the page takes the session to end ${JSON.stringify(end)}`);
   }
 }
 
@@ -236,7 +249,7 @@ async function refusedWritesAreCaughtUp(run) {
   await pressAndWait(page, key('Insert'));
   const status = await page.$eval('#status', (element) => element.textContent);
   if (!/This browser keeps no session/.test(status)) throw new Error(`with the storage full the page says "${status}"`);
-  await expectKept(page, `${sessionHeader}\n*\n`, 'with the storage full');
+  await expectStored(page, `${sessionHeader}\n*\n`, 'with the storage full');
   await page.evaluate(() => { window.refuse = false; });
   await pressAndWait(page, key('ArrowUp'));
   await expectKept(page, `${sessionHeader}\n*\n<Tab>\n<Ins>\n<Up>\n`, 'with room again');

@@ -2,13 +2,16 @@
 // each key's work, from the page handing it to the program to the next
 // wait (the kept session's write within it), and the time and characters
 // of the storage writes it made. The same keys after a short session show
-// what a key costs when the session is small.
+// what a key costs when the session is small, and the same with 20 designs
+// kept what the other designs add to it.
 // Usage: node typing_bench.js SITE_FOLDER PUPPETEER_FOLDER [KEYS]
 // (run_draw_bench.sh runs it after the reload benchmark)
 'use strict';
 const { benchmarkSite, median, pageDriver } = require('./bench_site.js');
 
-const { key, millionKeySession, openKeptSession, keptSession, pressAndWait, openProgram } = pageDriver;
+const {
+  key, millionKeySession, openKeptSession, openKeptDesigns, keptSession, pressAndWait, openProgram,
+} = pageDriver;
 
 const [folder, puppeteerFolder, keysText] = process.argv.slice(2);
 const typed = Number(keysText || 200);
@@ -52,8 +55,13 @@ async function typeKeys(page) {
 benchmarkSite('typing_bench', folder, puppeteerFolder, async (browser, siteUrl) => {
   const page = await browser.newPage();
   await openProgram(page, siteUrl + 'designer.html');
-  for (const [name, keys] of [['a short session', '*\n'], ['a million keys', millionKeySession()]]) {
-    await openKeptSession(page, siteUrl, keys);
+  const cases = [
+    ['a short session', (keys) => openKeptSession(page, siteUrl, keys), '*\n'],
+    ['a million keys', (keys) => openKeptSession(page, siteUrl, keys), millionKeySession()],
+    ['a short session, 20 designs kept', (keys) => openKeptDesigns(page, siteUrl, 20, keys), '*\n'],
+  ];
+  for (const [name, open, keys] of cases) {
+    await open(keys);
     const before = await keptSession(page);
     await watchWrites(page);
     const { work, storageMs, written } = await typeKeys(page);

@@ -66,6 +66,28 @@ async function openKeptSession(page, site, keys) {
   await openProgram(page, site + 'designer.html');
 }
 
+// Only count designs kept, as the list of today's pages lays them out (each
+// with its thumbnail, of about 4 K characters, in the list), each the
+// session of these keys; the page opens the first, which is the newest.
+// Their ids, first to last.
+async function openKeptDesigns(page, site, count, keys) {
+  await forgetAll(page);
+  const ids = await page.evaluate((many, text) => {
+    const now = Date.now();
+    const thumbnail = `data:image/png;base64,${'A'.repeat(4074)}`;
+    const designs = [];
+    for (let i = 0; i < many; i++) {
+      const id = `kept${i}`;
+      designs.push({ id, name: `Design ${i}`, created: now - i, updated: now - i, parts: 4, thumbnail });
+      localStorage.setItem(`arboria.design.${id}`, text);
+    }
+    localStorage.setItem('arboria.designs', JSON.stringify(designs));
+    return designs.map((design) => design.id);
+  }, count, `${sessionHeader}\n${keys}`);
+  await openProgram(page, `${site}designer.html?kept=${ids[0]}`);
+  return ids;
+}
+
 // A session of a million editing keys of the built-in tree, one key a line
 // (less the header), as the page keeps its sessions.
 function millionKeySession() {
@@ -140,6 +162,6 @@ async function canvasRgb(page) {
 
 module.exports = {
   waitFor, sessionHeader, key, press, pressAndWait, pressLayoutKey, openProgram, openNewDesign,
-  openKeptSession, keptSession, keptDesignSession, storedSession, millionKeySession, canvasRgb, downloads,
+  openKeptSession, openKeptDesigns, keptSession, keptDesignSession, storedSession, millionKeySession, canvasRgb, downloads,
   openSessionFile,
 };

@@ -7,25 +7,49 @@ import { appendToSession, keepSession, readSession, removeSession } from './page
 import { store, stored, tabStore, tabStored } from './page_storage.js';
 
 const names = {
-  index: 'arboria.designs',                 // [{ id, name, created, updated, parts, thumbnail }]
+  index: 'arboria.designs',                 // [{ id, name, created, updated, parts }]
   session: (id) => `arboria.design.${id}`,  // its session text (page_kept_session.js)
   setAside: (id) => `arboria.design.${id}.set-aside`,
+  thumbnail: (id) => `arboria.design.${id}.thumbnail`,  // a data: address
+  changed: (id) => `arboria.design.${id}.changed`,      // when it last changed, in ms
   lock: (id) => `arboria.design.${id}`,
   tab: 'arboria.designer.design',           // sessionStorage: this tab's design
   oldSession: 'arboria.designer.session',   // the one kept design of earlier pages
 };
+// The list is written only when a design comes, goes or changes its name or
+// parts; a key writes the small item of its design's time, and a new look
+// its thumbnail's item, so that a key costs the same however many designs
+// are kept. Earlier pages kept the thumbnails and times in the list itself:
+// those still count where there is no item, and the list's next write
+// moves its thumbnails out.
+const ownItem = /^arboria\.design\.[^.]+\.(?:thumbnail|changed)$/;
 
-export function keptDesigns() {
+function listedDesigns() {
   try {
     const list = JSON.parse(stored(names.index));
-    return Array.isArray(list) ? list : [];
+    return Array.isArray(list) ? list.filter((d) => d && typeof d.id === 'string') : [];
   } catch (e) {
     return [];
   }
 }
 
+const changedAt = (design) => Math.max(Number(design.updated) || 0, Number(stored(names.changed(design.id))) || 0);
+
+// [{ id, name, created, updated, parts, thumbnail }], thumbnail null when none.
+export function keptDesigns() {
+  return listedDesigns().map((design) => ({
+    ...design, updated: changedAt(design), thumbnail: stored(names.thumbnail(design.id)) ?? design.thumbnail ?? null,
+  }));
+}
+
+// A thumbnail still in the list moves to its own item; it stays where the
+// item cannot be written.
 function storeDesigns(list) {
-  return store(names.index, JSON.stringify(list));
+  const entries = list.map(({ thumbnail, ...design }) => {
+    if (!thumbnail || stored(names.thumbnail(design.id)) !== null) return design;
+    return store(names.thumbnail(design.id), thumbnail) ? design : { ...design, thumbnail };
+  });
+  return store(names.index, JSON.stringify(entries));
 }
 
 // Newest first.
@@ -50,7 +74,7 @@ function newDesignEntry() {
 // this browser keeps nothing.
 export function addDesign(text = null) {
   const entry = newDesignEntry();
-  const list = keptDesigns();
+  const list = listedDesigns();
   list.push(entry);
   if (!storeDesigns(list)) return null;
   if (text !== null && !keepSession(names.session(entry.id), text)) {
@@ -60,18 +84,35 @@ export function addDesign(text = null) {
   return entry.id;
 }
 
+// Changes design id's name or parts in the list.
 export function updateDesign(id, change) {
-  const list = keptDesigns();
+  const list = listedDesigns();
   const entry = list.find((d) => d.id === id);
   if (!entry) return false;
   Object.assign(entry, change);
   return storeDesigns(list);
 }
 
+// Design id changed now.
+export const touchDesign = (id) => store(names.changed(id), String(Date.now()));
+
+// Design id's parts and thumbnail (null: as it was), each written only if it
+// changed; whether anything did.
+export function noteDesignLook(id, parts, thumbnail) {
+  const entry = keptDesigns().find((d) => d.id === id);
+  if (!entry) return false;
+  const newThumbnail = thumbnail !== null && thumbnail !== entry.thumbnail;
+  if (newThumbnail && !store(names.thumbnail(id), thumbnail)) return false;
+  if (parts !== entry.parts) return updateDesign(id, { parts });
+  return newThumbnail;
+}
+
 export function deleteDesign(id) {
-  storeDesigns(keptDesigns().filter((d) => d.id !== id));
+  storeDesigns(listedDesigns().filter((d) => d.id !== id));
   removeSession(names.session(id));
   removeSession(names.setAside(id));
+  store(names.thumbnail(id), null);
+  store(names.changed(id), null);
 }
 
 export const designSession = (id) => readSession(names.session(id));
@@ -183,7 +224,9 @@ if (channel) {
   };
 }
 window.addEventListener('storage', (event) => {
-  if (event.key === names.index) listeners.changed.forEach((listener) => listener());
+  if (event.key === null || event.key === names.index || ownItem.test(event.key)) {
+    listeners.changed.forEach((listener) => listener());
+  }
 });
 
 // Asks the tab that records design id to stop, waits for its lock, and

@@ -6,7 +6,7 @@
 // itself checks every text (backends/web/web_session.cpp).
 import { button, download, timeStamp } from './page_run.js';
 import {
-  appendToDesignSession, designSession, keepDesignSession, moveToNewDesign, setDesignAside, updateDesign,
+  appendToDesignSession, designSession, keepDesignSession, moveToNewDesign, setDesignAside, touchDesign,
 } from './page_designs.js';
 import { tabStore, tabStored } from './page_storage.js';
 
@@ -34,7 +34,7 @@ function keep(line = null) {
   session.stored = line !== null && session.stored ? appendToDesignSession(session.id, line)
                                                    : keepDesignSession(session.id, session.text);
   if (session.stored || !session.kept) {
-    updateDesign(session.id, { updated: Date.now() });
+    touchDesign(session.id);
     return;
   }
   session.kept = false;  // said once
@@ -151,7 +151,7 @@ export const sessionPage = {
     session.end = session.given === null ? '' : session.given.slice(-endLength);
     session.stored = session.given !== null;
     if (session.readOnly || session.id === null) return;
-    updateDesign(session.id, { updated: Date.now() });
+    touchDesign(session.id);
   },
   sessionAppend(line) {
     session.text += line;

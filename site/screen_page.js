@@ -9,7 +9,7 @@ import {
 } from './page_run.js';
 import { showDesignHere, startDesignList } from './page_design_list.js';
 import {
-  chooseDesign, keptDesigns, onTakenOver, takeOver, tellDesignsChanged, updateDesign,
+  chooseDesign, keptDesigns, noteDesignLook, onTakenOver, takeOver, tellDesignsChanged,
 } from './page_designs.js';
 import { linkOf, takeLinkedSession } from './page_link.js';
 import { makePoster } from './page_poster.js';
@@ -232,15 +232,15 @@ let design = null;
 function noteDesign() {
   thumbnailTimer = null;
   if (!design || readOnly || run.state !== 'waiting' || run.resuming) return;
-  const change = { parts: window.Module._web_design_parts() };
+  let thumbnail = null;
   if (!/\n(?:[DdPpBb]|<after [0-9]+><Esc>)\n$/.test(sessionEnd())) {
     const small = document.createElement('canvas');
     small.width = 160;
     small.height = 120;
     small.getContext('2d').drawImage(canvas, 0, 0, small.width, small.height);
-    change.thumbnail = small.toDataURL('image/png');
+    thumbnail = small.toDataURL('image/png');
   }
-  if (updateDesign(design.id, change)) tellDesignsChanged();
+  if (noteDesignLook(design.id, window.Module._web_design_parts(), thumbnail)) tellDesignsChanged();
 }
 
 function waitForKey(wakeUp) {

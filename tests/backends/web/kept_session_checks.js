@@ -6,8 +6,8 @@
 const fs = require('fs');
 
 const {
-  waitFor, sessionHeader, key, pressAndWait, openProgram, openNewDesign, keptSession, storedSession,
-  millionKeySession, downloads,
+  waitFor, sessionHeader, key, pressAndWait, openProgram, openNewDesign, openKeptDesigns, keptSession,
+  storedSession, millionKeySession, downloads,
 } = require('./page_driver.js');
 
 // Every change of a table, from a session stored as given, made again and
@@ -256,7 +256,94 @@ async function refusedWritesAreCaughtUp(run) {
   await page.close();
 }
 
+// The list of kept designs as the page shows it: [id, thumbnail] newest
+// first. (Run in the page: a check may add it to the page's script.)
+function shownList() {
+  return [...document.querySelectorAll('#design-list li')]
+    .map((item) => [item.dataset.design, item.querySelector('img').getAttribute('src')]);
+}
+
+// With 20 designs kept, as today's list holds them (thumbnails in it),
+// keys typed and the new thumbnail written never rewrite the list, nor any
+// item of the size of the other designs' thumbnails; another tab's list
+// shows the design first with its new thumbnail, the others as they were,
+// and goes on so through a rename, which leaves the list small, and a
+// delete, which leaves nothing of the design.
+async function manyDesignsWriteLittle(run) {
+  const context = await run.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await openProgram(page, run.site + 'designer.html');
+    const ids = await openKeptDesigns(page, run.site, 20, '*\n', 5);
+    const typed = ids[5];
+    // Another tab, which shows the same design read-only and so writes nothing itself.
+    const other = await context.newPage();
+    other.on('dialog', (dialog) => dialog.accept('Renamed'));
+    await openProgram(other, `${run.site}designer.html?kept=${typed}`);
+    await other.addScriptTag({ content: shownList.toString() });
+    await other.waitForFunction(() => shownList().length === 20, waitFor);
+    const before = await other.evaluate(() => shownList());
+    const oldThumbnail = before[0][1];
+    if (before.some(([, src]) => src !== oldThumbnail)) {
+      const lengths = before.map(([id, src]) => [id, src.length]);
+      throw new Error(`the list of today's pages shows ${JSON.stringify(lengths)}`);
+    }
+    await watchWrites(page);
+    for (const k of [key('Digit8', 'Shift'), key('Tab'), key('ArrowUp'), key('Backquote'), key('Slash')]) {
+      await pressAndWait(page, k);
+    }
+    // The thumbnail as the page reads it back, once its timer has written it.
+    const newThumbnail = async (id, old) => {
+      const designs = await import(new URL('page_designs.js', location.href).href);
+      const entry = designs.keptDesigns().find((d) => d.id === id);
+      return entry && entry.thumbnail !== old ? entry.thumbnail : null;
+    };
+    await page.waitForFunction(newThumbnail, waitFor, typed, oldThumbnail);
+    const large = await page.evaluate(() => window.writes.filter(([item, length]) =>
+      item === 'arboria.designs' || length > 16384));
+    if (large.length > 0) throw new Error(`typing with 20 designs kept wrote ${JSON.stringify(large)}`);
+    await expectStored(page, `${sessionHeader}\n*\n*\n<Tab>\n<Up>\n\`\n/\n`, 'typed with 20 designs kept');
+    const thumbnail = await page.evaluate(newThumbnail, typed, oldThumbnail);
+    const expected = [[typed, thumbnail], ...before.filter(([id]) => id !== typed)];
+    const shows = async (list, what) => {
+      try {
+        await other.waitForFunction((json) => JSON.stringify(shownList()) === json, { timeout: 5000, polling: 50 },
+                                    JSON.stringify(list));
+      } catch (e) {
+        const look = (src) => (src === thumbnail ? 'new' : src === oldThumbnail ? 'old' : src);
+        const shown = (await other.evaluate(() => shownList())).map(([id, src]) => `${id} ${look(src)}`);
+        throw new Error(`${what}, another tab's list shows ${shown.join(', ')}`);
+      }
+    };
+    await shows(expected, 'after typing');
+    // The rename, in the other tab, writes the list without the thumbnails.
+    const renamed = ids[9];
+    await other.evaluate((id) => {
+      const buttons = [...document.querySelectorAll(`#design-list li[data-design="${id}"] button`)];
+      buttons.find((b) => b.textContent === 'Rename').click();
+    }, renamed);
+    await other.waitForFunction((id) => JSON.parse(localStorage.getItem('arboria.designs'))
+      .some((d) => d.id === id && d.name === 'Renamed'), waitFor, renamed);
+    const listLength = await other.evaluate(() => localStorage.getItem('arboria.designs').length);
+    if (listLength > 20 * 200) throw new Error(`after a rename the list holds ${listLength} characters`);
+    await shows(expected, 'after a rename');
+    const deleted = ids[12];
+    await other.evaluate(async (id) => {
+      const designs = await import(new URL('page_designs.js', location.href).href);
+      designs.deleteDesign(id);
+      designs.tellDesignsChanged();
+    }, deleted);
+    await shows(expected.filter(([id]) => id !== deleted), 'after a delete');
+    const left = await other.evaluate((design) => Object.keys(localStorage)
+      .filter((item) => item === design || item.startsWith(`${design}.`)), `arboria.design.${deleted}`);
+    if (left.length > 0) throw new Error(`the deleted design leaves ${left.join(', ')}`);
+  } finally {
+    await context.close();
+  }
+}
+
 module.exports = [
+  ['with 20 designs kept a key writes small items; the list shows all', manyDesignsWriteLittle],
   ['a kept session whose write fails at any point is the old or the new', failedWritesLeaveOldOrNew],
   ['typing after a million kept keys writes small items; reload, undo, download whole', longSessionWritesLittle],
   ['a kept session the storage refuses stays as it was, and catches up later', refusedWritesAreCaughtUp],

@@ -68,9 +68,9 @@ async function openKeptSession(page, site, keys) {
 
 // Only count designs kept, as the list of today's pages lays them out (each
 // with its thumbnail, of about 4 K characters, in the list), each the
-// session of these keys; the page opens the first, which is the newest.
-// Their ids, first to last.
-async function openKeptDesigns(page, site, count, keys) {
+// session of these keys and as many parts as the built-in tree; first the
+// newest. The page opens the one numbered open. Their ids, first to last.
+async function openKeptDesigns(page, site, count, keys, open = 0) {
   await forgetAll(page);
   const ids = await page.evaluate((many, text) => {
     const now = Date.now();
@@ -78,13 +78,13 @@ async function openKeptDesigns(page, site, count, keys) {
     const designs = [];
     for (let i = 0; i < many; i++) {
       const id = `kept${i}`;
-      designs.push({ id, name: `Design ${i}`, created: now - i, updated: now - i, parts: 4, thumbnail });
+      designs.push({ id, name: `Design ${i}`, created: now - i, updated: now - i, parts: 3, thumbnail });
       localStorage.setItem(`arboria.design.${id}`, text);
     }
     localStorage.setItem('arboria.designs', JSON.stringify(designs));
     return designs.map((design) => design.id);
   }, count, `${sessionHeader}\n${keys}`);
-  await openProgram(page, `${site}designer.html?kept=${ids[0]}`);
+  await openProgram(page, `${site}designer.html?kept=${ids[open]}`);
   return ids;
 }
 

@@ -2,8 +2,8 @@
 # make bench-web: the Draw of the largest design in headless Chromium and in
 # the native headless replay, and evolve's GO 5000 there and natively, each
 # measured in turns in the same run; then how long reloading the page takes
-# with long kept sessions, and what a key typed after one costs; then the
-# designer page's Poster against render.
+# with long kept sessions, and what a key typed after one (or with 20 designs
+# kept) costs; then the designer page's Poster against render.
 # Usage: run_draw_bench.sh SITE REPLAY EVOLVE RENDER MODULES_FOLDER [RUNS]
 set -euo pipefail
 here=$(dirname "$0")

@@ -33,14 +33,15 @@ function listedDesigns() {
   }
 }
 
-const changedAt = (design) => Math.max(Number(design.updated) || 0, Number(stored(names.changed(design.id))) || 0);
+// A design of the list with its own items' time and thumbnail.
+const withItems = (design) => ({
+  ...design,
+  updated: Math.max(Number(design.updated) || 0, Number(stored(names.changed(design.id))) || 0),
+  thumbnail: stored(names.thumbnail(design.id)) ?? design.thumbnail ?? null,
+});
 
 // [{ id, name, created, updated, parts, thumbnail }], thumbnail null when none.
-export function keptDesigns() {
-  return listedDesigns().map((design) => ({
-    ...design, updated: changedAt(design), thumbnail: stored(names.thumbnail(design.id)) ?? design.thumbnail ?? null,
-  }));
-}
+export const keptDesigns = () => listedDesigns().map(withItems);
 
 // A thumbnail still in the list moves to its own item; it stays where the
 // item cannot be written.
@@ -64,7 +65,7 @@ function newDesignEntry() {
   const date = new Date(now);
   const id = now.toString(36) + Math.floor(Math.random() * 1e6).toString(36);
   return {
-    id, created: now, updated: now, parts: null, thumbnail: null,
+    id, created: now, updated: now, parts: null,
     name: `Design of ${date.getFullYear()}-${twoDigits(date.getMonth() + 1)}-${twoDigits(date.getDate())} ` +
           `${twoDigits(date.getHours())}:${twoDigits(date.getMinutes())}`,
   };
@@ -99,12 +100,12 @@ export const touchDesign = (id) => store(names.changed(id), String(Date.now()));
 // Design id's parts and thumbnail (null: as it was), each written only if it
 // changed; whether anything did.
 export function noteDesignLook(id, parts, thumbnail) {
-  const entry = keptDesigns().find((d) => d.id === id);
-  if (!entry) return false;
+  const listed = listedDesigns().find((d) => d.id === id);
+  if (!listed) return false;
+  const entry = withItems(listed);
   const newThumbnail = thumbnail !== null && thumbnail !== entry.thumbnail;
   if (newThumbnail && !store(names.thumbnail(id), thumbnail)) return false;
-  if (parts !== entry.parts) return updateDesign(id, { parts });
-  return newThumbnail;
+  return (parts !== entry.parts && updateDesign(id, { parts })) || newThumbnail;
 }
 
 export function deleteDesign(id) {

@@ -48,10 +48,21 @@ bool escape_requested() {
   return true;
 }
 
-// The seed polygon's vertices under (a b; c d) + (e, f) as pixels, when
-// every one of them lies inside 16 bits (NaN does not): then a plain cast
-// truncates exactly as trunc_to_int16 does. False, saying nothing of the
-// pixels, when one does not.
+// The seed polygon's vertices under (a b; c d) + (e, f) as pixels, each
+// truncated into 16 bits on its own.
+void wrapped_seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
+                         int32_t* py) {
+  for (int j = 0; j < design.point_count; ++j) {
+    const auto sx = static_cast<float>((seed_x[j] * a + seed_y[j] * b) + e);
+    const auto sy = static_cast<float>((seed_x[j] * c + seed_y[j] * d) + f);
+    px[j] = trunc_to_int16(sx);
+    py[j] = trunc_to_int16(sy * double{design.aspect});
+  }
+}
+
+// The same pixels. When every value lies inside 16 bits (NaN fails the
+// test), a plain cast truncates exactly as trunc_to_int16 does, and the
+// loops vectorise.
 #if defined(__wasm_simd128__)
 // The browser's compiler leaves most of the loop below scalar, and each of
 // its conversions tests its range; here two vertices at a time go through
@@ -61,8 +72,8 @@ bool escape_requested() {
 // through, keeps the first vector, and the rows are truncated as doubles,
 // exactly, then read from the low bits of their sum with 1.5 * 2^52.
 static_assert(padded_points % 2 == 0);
-bool seed_pixels_in_range(double a, double b, double c, double d, double e, double f, int32_t* px,
-                          int32_t* py) {
+void seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
+                 int32_t* py) {
   const v128_t va = wasm_f64x2_splat(a), vb = wasm_f64x2_splat(b), vc = wasm_f64x2_splat(c);
   const v128_t vd = wasm_f64x2_splat(d), ve = wasm_f64x2_splat(e), vf = wasm_f64x2_splat(f);
   const v128_t aspect = wasm_f64x2_splat(design.aspect);
@@ -86,11 +97,11 @@ bool seed_pixels_in_range(double a, double b, double c, double d, double e, doub
     const v128_t rows = wasm_f64x2_add(wasm_f64x2_trunc(row), low_bits_integer);
     wasm_v128_store64_lane(&py[j], wasm_i32x4_shuffle(rows, rows, 0, 2, 0, 2), 0);
   }
-  return wasm_i32x4_all_true(in_range);
+  if (!wasm_i32x4_all_true(in_range)) wrapped_seed_pixels(a, b, c, d, e, f, px, py);
 }
 #else
-bool seed_pixels_in_range(double a, double b, double c, double d, double e, double f, int32_t* px,
-                          int32_t* py) {
+void seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
+                 int32_t* py) {
   float sx[padded_points];
   float sy[padded_points];
   for (int j = 0; j < padded_points; ++j) {
@@ -103,32 +114,22 @@ bool seed_pixels_in_range(double a, double b, double c, double d, double e, doub
   int in_range = 1;
   for (int j = 0; j < padded_points; ++j)
     in_range &= (std::fabs(sx[j]) < pixel_limit_float) & (std::fabs(row[j]) < pixel_limit);
-  if (in_range == 0) return false;
+  if (in_range == 0) {
+    wrapped_seed_pixels(a, b, c, d, e, f, px, py);
+    return;
+  }
   // 32-bit pixels, so that the conversion loop vectorises; all fit 16 bits.
   for (int j = 0; j < padded_points; ++j) {
     px[j] = static_cast<int32_t>(sx[j]);
     py[j] = static_cast<int32_t>(row[j]);
   }
-  return true;
 }
 #endif
-
-// The same pixels, each vertex truncated into 16 bits on its own.
-void wrapped_seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
-                         int32_t* py) {
-  for (int j = 0; j < design.point_count; ++j) {
-    const auto sx = static_cast<float>((seed_x[j] * a + seed_y[j] * b) + e);
-    const auto sy = static_cast<float>((seed_x[j] * c + seed_y[j] * d) + f);
-    px[j] = trunc_to_int16(sx);
-    py[j] = trunc_to_int16(sy * double{design.aspect});
-  }
-}
 
 void draw_seed_polygon(double a, double b, double c, double d, double e, double f) {
   int32_t px[padded_points] = {};
   int32_t py[padded_points] = {};
-  if (!seed_pixels_in_range(a, b, c, d, e, f, px, py))
-    wrapped_seed_pixels(a, b, c, d, e, f, px, py);
+  seed_pixels(a, b, c, d, e, f, px, py);
   draw_closed_outline(px, py, design.point_count);
 }
 

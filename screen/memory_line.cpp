@@ -170,52 +170,60 @@ Pen screen_pen() {
           &s.pixels[0][0]};
 }
 
-// Draws the line from (x0, y0) to (x, y) when it is short and wholly inside
-// the clip region, from the table, and says whether it did.
-[[gnu::always_inline]] inline bool drew_short_line(const Pen& pen, int x0, int y0, int x, int y) {
-  const bool inside = (static_cast<unsigned>(x0 - pen.clip_x1) <= pen.clip_width) &
-                      (static_cast<unsigned>(x - pen.clip_x1) <= pen.clip_width) &
-                      (static_cast<unsigned>(y0 - pen.clip_y1) <= pen.clip_height) &
-                      (static_cast<unsigned>(y - pen.clip_y1) <= pen.clip_height);
+// Both ends inside the clip region: then the whole line is.
+[[gnu::always_inline]] inline bool wholly_inside(const Pen& pen, int x0, int y0, int x, int y) {
+  return (static_cast<unsigned>(x0 - pen.clip_x1) <= pen.clip_width) &
+         (static_cast<unsigned>(x - pen.clip_x1) <= pen.clip_width) &
+         (static_cast<unsigned>(y0 - pen.clip_y1) <= pen.clip_height) &
+         (static_cast<unsigned>(y - pen.clip_y1) <= pen.clip_height);
+}
+
+// A line's directions and lengths along x and y.
+struct LineSteps {
+  int x_sign = 0;  // 0 or -1, so that no branch depends on the direction
+  int y_sign = 0;
+  int ax = 0;
+  int ay = 0;
+};
+
+[[gnu::always_inline]] inline LineSteps line_steps(int x0, int y0, int x, int y) {
   const int dx = x - x0;
   const int dy = y - y0;
   const int x_sign = dx >> 31;
   const int y_sign = dy >> 31;
-  const int ax = (dx ^ x_sign) - x_sign;
-  const int ay = (dy ^ y_sign) - y_sign;
-  if (!inside || (ax | ay) > short_line_limit) return false;
+  return {x_sign, y_sign, (dx ^ x_sign) - x_sign, (dy ^ y_sign) - y_sign};
+}
+
+// Draws a line wholly inside when it is short, from the table, and says
+// whether it was.
+[[gnu::always_inline]] inline bool drew_short_inside(const Pen& pen, int x0, int y0, int x, int y,
+                                                     const LineSteps& steps) {
   uint8_t* const pixels = pen.pixels;
   const uint8_t color = pen.color;
   const int start = y0 * screen_width + x0;
-  if ((ax | ay) <= 1) {
+  if ((steps.ax | steps.ay) <= 1) {  // one or two pixels: just the ends
     pixels[start] = color;
     pixels[y * screen_width + x] = color;
     return true;
   }
-  const ShortLine& line = short_lines[x_sign & 1][y_sign & 1][ax][ay];
-  for (int16_t offset : line) pixels[start + offset] = color;
-  return true;
-}
-
-// A line that drew_short_line leaves: a longer one or one not wholly inside.
-[[gnu::always_inline]] inline void other_line(const Pen& pen, int x0, int y0, int x, int y) {
-  const bool inside = (static_cast<unsigned>(x0 - pen.clip_x1) <= pen.clip_width) &
-                      (static_cast<unsigned>(x - pen.clip_x1) <= pen.clip_width) &
-                      (static_cast<unsigned>(y0 - pen.clip_y1) <= pen.clip_height) &
-                      (static_cast<unsigned>(y - pen.clip_y1) <= pen.clip_height);
-  if (!inside) {
-    draw_clipped(x0, y0, x, y);
-    return;
+  if ((steps.ax | steps.ay) <= short_line_limit) {
+    const ShortLine& line = short_lines[steps.x_sign & 1][steps.y_sign & 1][steps.ax][steps.ay];
+    for (int16_t offset : line) pixels[start + offset] = color;
+    return true;
   }
-  const int dx = x - x0;
-  const int dy = y - y0;
-  draw_inside(y0 * screen_width + x0, dx < 0 ? -dx : dx, dy < 0 ? -dy : dy, dx < 0 ? -1 : 1,
-              dy < 0 ? -screen_width : screen_width, pen.color);
+  return false;
 }
 
 // A line from (x0, y0) to (x, y) in graphics mode.
 [[gnu::always_inline]] inline void pen_line(const Pen& pen, int x0, int y0, int x, int y) {
-  if (!drew_short_line(pen, x0, y0, x, y)) other_line(pen, x0, y0, x, y);
+  if (wholly_inside(pen, x0, y0, x, y)) {
+    const LineSteps steps = line_steps(x0, y0, x, y);
+    if (drew_short_inside(pen, x0, y0, x, y, steps)) return;
+    draw_inside(y0 * screen_width + x0, steps.ax, steps.ay, steps.x_sign | 1,
+                (steps.y_sign | 1) * screen_width, pen.color);
+    return;
+  }
+  draw_clipped(x0, y0, x, y);
 }
 
 }  // namespace
@@ -233,12 +241,8 @@ void mem_line_to(int16_t x, int16_t y) {
 
 namespace {
 
-// The lines of an outline, from vertex k to vertex k + 1 and from the last
-// to the first, with the pen read once. Every line has the pen's one
-// colour, so the order of their pixels does not matter: the short lines
-// wholly inside, nearly all of those Draw makes, go first, in a loop that
-// calls nothing and so keeps its values in registers even in the browser,
-// whose calls save none; the others follow, a batch at a time.
+// The lines of an outline, from each vertex to the next and from the last
+// back to the first, with the pen read once.
 template <typename Coordinate>
 void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
   MemoryScreen& s = memory_screen;
@@ -247,28 +251,48 @@ void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
   s.x = x0;
   s.y = y0;
   if (!s.graphics) return;
-  const int lines = count > 1 ? count : 1;  // no vertices: the closing line alone
-  s.changes += static_cast<uint32_t>(lines);
+  s.changes += static_cast<uint32_t>(count > 1 ? count : 1);
   const Pen pen = screen_pen();
+  int x = x0;
+  int y = y0;
+#if defined(__EMSCRIPTEN__)
+  // The browser's calls save no registers, so a loop with a call in it,
+  // however rare, keeps its values in memory. Every line has the pen's one
+  // colour, so the order of their pixels does not matter: the short lines
+  // wholly inside, nearly all of those Draw makes, go first, in a loop that
+  // calls nothing; the others follow, a batch at a time.
   constexpr int batch = 32;
-  for (int first = 0; first < lines; first += batch) {
-    const int end = std::min(lines, first + batch);
+  for (int first = 1; first < count; first += batch) {
+    const int end = std::min(count, first + batch);
     int later[batch];
     int later_count = 0;
-    for (int k = first; k < end; ++k) {
-      const int next = k + 1 < count ? k + 1 : 0;
-      const int from_x = static_cast<int16_t>(xs[k]), from_y = static_cast<int16_t>(ys[k]);
-      const int to_x = static_cast<int16_t>(xs[next]), to_y = static_cast<int16_t>(ys[next]);
-      later[later_count] = k;
-      later_count += drew_short_line(pen, from_x, from_y, to_x, to_y) ? 0 : 1;
+    for (int j = first; j < end; ++j) {
+      const int next_x = static_cast<int16_t>(xs[j]);
+      const int next_y = static_cast<int16_t>(ys[j]);
+      const bool drew =
+          wholly_inside(pen, x, y, next_x, next_y) &&
+          drew_short_inside(pen, x, y, next_x, next_y, line_steps(x, y, next_x, next_y));
+      later[later_count] = j;
+      later_count += drew ? 0 : 1;
+      x = next_x;
+      y = next_y;
     }
     for (int i = 0; i < later_count; ++i) {
-      const int k = later[i];
-      const int next = k + 1 < count ? k + 1 : 0;
-      other_line(pen, static_cast<int16_t>(xs[k]), static_cast<int16_t>(ys[k]),
-                 static_cast<int16_t>(xs[next]), static_cast<int16_t>(ys[next]));
+      const int j = later[i];
+      pen_line(pen, static_cast<int16_t>(xs[j - 1]), static_cast<int16_t>(ys[j - 1]),
+               static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
     }
   }
+#else
+  for (int j = 1; j < count; ++j) {
+    const auto next_x = static_cast<int16_t>(xs[j]);
+    const auto next_y = static_cast<int16_t>(ys[j]);
+    pen_line(pen, x, y, next_x, next_y);
+    x = next_x;
+    y = next_y;
+  }
+#endif
+  pen_line(pen, x, y, x0, y0);
 }
 
 }  // namespace

@@ -241,27 +241,30 @@ void mem_line_to(int16_t x, int16_t y) {
 
 namespace {
 
-// The lines of an outline, from each vertex to the next and from the last
-// back to the first, with the pen read once.
-template <typename Coordinate>
-void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
-  MemoryScreen& s = memory_screen;
-  const auto x0 = static_cast<int16_t>(xs[0]);
-  const auto y0 = static_cast<int16_t>(ys[0]);
-  s.x = x0;
-  s.y = y0;
-  if (!s.graphics) return;
-  s.changes += static_cast<uint32_t>(count > 1 ? count : 1);
-  const Pen pen = screen_pen();
-  int x = x0;
-  int y = y0;
 #if defined(__EMSCRIPTEN__)
-  // The browser's calls save no registers, so a loop with a call in it,
-  // however rare, keeps its values in memory. Every line has the pen's one
-  // colour, so the order of their pixels does not matter: the short lines
-  // wholly inside, nearly all of those Draw makes, go first, in a loop that
-  // calls nothing; the others follow, a batch at a time.
+// The browser's calls save no registers, so a loop with a call in it,
+// however rare, keeps its values in memory. Every line of an outline has
+// the pen's one colour, so the order of their pixels does not matter: the
+// short lines wholly inside, nearly all of those Draw makes, go first, in a
+// loop that calls nothing; the others follow, a batch at a time. When the
+// whole outline lies inside the clip region, as it mostly does, no line
+// needs the test.
+template <typename Coordinate>
+bool outline_inside(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
+  unsigned outside = 0;
+  for (int j = 0; j < count; ++j) {
+    outside |= static_cast<unsigned>(
+        (static_cast<unsigned>(static_cast<int16_t>(xs[j]) - pen.clip_x1) > pen.clip_width) |
+        (static_cast<unsigned>(static_cast<int16_t>(ys[j]) - pen.clip_y1) > pen.clip_height));
+  }
+  return outside == 0;
+}
+
+template <bool inside, typename Coordinate>
+void short_lines_first(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
   constexpr int batch = 32;
+  int x = static_cast<int16_t>(xs[0]);
+  int y = static_cast<int16_t>(ys[0]);
   for (int first = 1; first < count; first += batch) {
     const int end = std::min(count, first + batch);
     int later[batch];
@@ -270,7 +273,7 @@ void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
       const int next_x = static_cast<int16_t>(xs[j]);
       const int next_y = static_cast<int16_t>(ys[j]);
       const bool drew =
-          wholly_inside(pen, x, y, next_x, next_y) &&
+          (inside || wholly_inside(pen, x, y, next_x, next_y)) &&
           drew_short_inside(pen, x, y, next_x, next_y, line_steps(x, y, next_x, next_y));
       later[later_count] = j;
       later_count += drew ? 0 : 1;
@@ -283,7 +286,32 @@ void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
                static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
     }
   }
+}
+#endif
+
+// The lines of an outline, from each vertex to the next and from the last
+// back to the first, with the pen read once.
+template <typename Coordinate>
+void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
+  MemoryScreen& s = memory_screen;
+  const auto x0 = static_cast<int16_t>(xs[0]);
+  const auto y0 = static_cast<int16_t>(ys[0]);
+  s.x = x0;
+  s.y = y0;
+  if (!s.graphics) return;
+  s.changes += static_cast<uint32_t>(count > 1 ? count : 1);
+  const Pen pen = screen_pen();
+#if defined(__EMSCRIPTEN__)
+  if (outline_inside(pen, xs, ys, count)) {
+    short_lines_first<true>(pen, xs, ys, count);
+  } else {
+    short_lines_first<false>(pen, xs, ys, count);
+  }
+  const int x = static_cast<int16_t>(xs[count > 1 ? count - 1 : 0]);
+  const int y = static_cast<int16_t>(ys[count > 1 ? count - 1 : 0]);
 #else
+  int x = x0;
+  int y = y0;
   for (int j = 1; j < count; ++j) {
     const auto next_x = static_cast<int16_t>(xs[j]);
     const auto next_y = static_cast<int16_t>(ys[j]);

@@ -241,14 +241,28 @@ void mem_line_to(int16_t x, int16_t y) {
 
 namespace {
 
+// The lines from each vertex of an outline to the next.
+template <typename Coordinate>
+void open_outline(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
+  int x = static_cast<int16_t>(xs[0]);
+  int y = static_cast<int16_t>(ys[0]);
+  for (int j = 1; j < count; ++j) {
+    const auto next_x = static_cast<int16_t>(xs[j]);
+    const auto next_y = static_cast<int16_t>(ys[j]);
+    pen_line(pen, x, y, next_x, next_y);
+    x = next_x;
+    y = next_y;
+  }
+}
+
 #if defined(__EMSCRIPTEN__)
 // The browser's calls save no registers, so a loop with a call in it,
-// however rare, keeps its values in memory. Every line of an outline has
-// the pen's one colour, so the order of their pixels does not matter: the
-// short lines wholly inside, nearly all of those Draw makes, go first, in a
-// loop that calls nothing; the others follow, a batch at a time. When the
-// whole outline lies inside the clip region, as it mostly does, no line
-// needs the test.
+// however rare, keeps its values in memory. The short lines wholly inside,
+// nearly all of those Draw makes, are drawn first in a loop that calls
+// nothing; if any line was not, every line is drawn again: they all have
+// the pen's one colour, so drawing a pixel twice, or in another order,
+// changes nothing. When the whole outline lies inside the clip region, as
+// it mostly does, no line needs the test.
 template <typename Coordinate>
 bool outline_inside(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
   unsigned outside = 0;
@@ -260,32 +274,21 @@ bool outline_inside(const Pen& pen, const Coordinate* xs, const Coordinate* ys, 
   return outside == 0;
 }
 
+// Whether every line of open_outline was short and inside, and so drawn.
 template <bool inside, typename Coordinate>
-void short_lines_first(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
-  constexpr int batch = 32;
+bool drew_short_lines(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
   int x = static_cast<int16_t>(xs[0]);
   int y = static_cast<int16_t>(ys[0]);
-  for (int first = 1; first < count; first += batch) {
-    const int end = std::min(count, first + batch);
-    int later[batch];
-    int later_count = 0;
-    for (int j = first; j < end; ++j) {
-      const int next_x = static_cast<int16_t>(xs[j]);
-      const int next_y = static_cast<int16_t>(ys[j]);
-      const bool drew =
-          (inside || wholly_inside(pen, x, y, next_x, next_y)) &&
-          drew_short_inside(pen, x, y, next_x, next_y, line_steps(x, y, next_x, next_y));
-      later[later_count] = j;
-      later_count += drew ? 0 : 1;
-      x = next_x;
-      y = next_y;
-    }
-    for (int i = 0; i < later_count; ++i) {
-      const int j = later[i];
-      pen_line(pen, static_cast<int16_t>(xs[j - 1]), static_cast<int16_t>(ys[j - 1]),
-               static_cast<int16_t>(xs[j]), static_cast<int16_t>(ys[j]));
-    }
+  bool all_drawn = true;
+  for (int j = 1; j < count; ++j) {
+    const int next_x = static_cast<int16_t>(xs[j]);
+    const int next_y = static_cast<int16_t>(ys[j]);
+    all_drawn &= (inside || wholly_inside(pen, x, y, next_x, next_y)) &&
+                 drew_short_inside(pen, x, y, next_x, next_y, line_steps(x, y, next_x, next_y));
+    x = next_x;
+    y = next_y;
   }
+  return all_drawn;
 }
 #endif
 
@@ -302,25 +305,15 @@ void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
   s.changes += static_cast<uint32_t>(count > 1 ? count : 1);
   const Pen pen = screen_pen();
 #if defined(__EMSCRIPTEN__)
-  if (outline_inside(pen, xs, ys, count)) {
-    short_lines_first<true>(pen, xs, ys, count);
-  } else {
-    short_lines_first<false>(pen, xs, ys, count);
-  }
-  const int x = static_cast<int16_t>(xs[count > 1 ? count - 1 : 0]);
-  const int y = static_cast<int16_t>(ys[count > 1 ? count - 1 : 0]);
+  const bool drawn = outline_inside(pen, xs, ys, count)
+                         ? drew_short_lines<true>(pen, xs, ys, count)
+                         : drew_short_lines<false>(pen, xs, ys, count);
+  if (!drawn) open_outline(pen, xs, ys, count);
 #else
-  int x = x0;
-  int y = y0;
-  for (int j = 1; j < count; ++j) {
-    const auto next_x = static_cast<int16_t>(xs[j]);
-    const auto next_y = static_cast<int16_t>(ys[j]);
-    pen_line(pen, x, y, next_x, next_y);
-    x = next_x;
-    y = next_y;
-  }
+  open_outline(pen, xs, ys, count);
 #endif
-  pen_line(pen, x, y, x0, y0);
+  const int last = count > 1 ? count - 1 : 0;
+  pen_line(pen, static_cast<int16_t>(xs[last]), static_cast<int16_t>(ys[last]), x0, y0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ int draw_depth = 0;                      // nesting of draw_fractal calls; 0 out
 constexpr double pixel_limit = 32768.0;  // |value| below it truncates into 16 bits
 constexpr float pixel_limit_float = 32768.0f;
 
-void load_seed_points() {
+[[gnu::noinline]] void load_seed_points() {
   for (int j = 0; j < padded_points; ++j) {
     seed_x[j] = j < design.point_count ? design.points[j].x : 0.0;
     seed_y[j] = j < design.point_count ? design.points[j].y : 0.0;
@@ -31,7 +31,7 @@ void load_seed_points() {
 }
 
 struct DepthGuard {
-  DepthGuard() {
+  [[gnu::always_inline]] DepthGuard() {
     if (draw_depth++ == 0) load_seed_points();
   }
   ~DepthGuard() { --draw_depth; }

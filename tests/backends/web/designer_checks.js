@@ -181,7 +181,19 @@ async function opensDesignFiles(run) {
   await page.close();
 }
 
-// The index's gallery: a thumbnail for each design, each opening the designer with it.
+// The gallery as data/designs/gallery.tsv orders and titles it, each design
+// it leaves out after those, in name order, titled with its name: [name, title].
+function galleryOfTable() {
+  const listed = fs.readFileSync(path.join(designsFolder, 'gallery.tsv'), 'utf8').split('\n')
+    .filter((line) => !/^\s*(#.*)?$/.test(line)).map((line) => line.split(/\t+/));
+  const left = fs.readdirSync(designsFolder).filter((file) => file.endsWith('.ifs'))
+    .map((file) => file.slice(0, -'.ifs'.length)).filter((name) => !listed.some(([n]) => n === name))
+    .sort().map((name) => [name, name.replaceAll('-', ' ')]);
+  return [...listed, ...left];
+}
+
+// The index's gallery: a thumbnail for each design, in the table's order
+// and with its titles, each opening the designer with it.
 async function galleryOpensDesigns(run) {
   const page = await run.browser.newPage();
   await page.goto(run.site + 'index.html');
@@ -190,6 +202,13 @@ async function galleryOpensDesigns(run) {
   const designs = fs.readdirSync(designsFolder).filter((name) => name.endsWith('.ifs'));
   if (thumbnails.length !== designs.length || thumbnails.some(([, loaded]) => !loaded)) {
     throw new Error(`the gallery's thumbnails: ${JSON.stringify(thumbnails)}`);
+  }
+  const links = await page.$$eval('.gallery a', (anchors) => anchors.map((anchor) => [
+    anchor.getAttribute('href'), anchor.querySelector('img').getAttribute('src'), anchor.textContent]));
+  const expected = galleryOfTable().map(([name, title]) => [
+    `designer.html?design=${name}`, `gallery/${name}.png`, title]);
+  if (JSON.stringify(links) !== JSON.stringify(expected)) {
+    throw new Error(`the gallery is\n${JSON.stringify(links)}\nnot, as data/designs orders it,\n${JSON.stringify(expected)}`);
   }
   await Promise.all([page.waitForNavigation(), page.click('.gallery a[href="designer.html?design=koch"]')]);
   await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);

@@ -90,6 +90,19 @@ async function opensSessionFiles(run) {
 const largestDesign = fs.readFileSync(path.join(__dirname, '..', '..', 'designer', 'largest_design.keys'), 'utf8')
   .replace(/d\s*$/, '');
 
+// Grown 60 times, the design's copies reach far beyond 16 bits, where each
+// vertex is cut to 16 bits on its own, and many lines are clipped: the Draw
+// is replay's.
+async function drawBeyond16BitsIsReplays(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  const grown = '*'.repeat(60);
+  await openKeptSession(page, run.site, [...grown, ''].join('\n'));
+  await pressAndWait(page, key('KeyD', 'Shift'));
+  samePicture(await canvasRgb(page), replayPicture(run, 'designer', grown + 'D'), 'the Draw beyond 16 bits');
+  await page.close();
+}
+
 // ESC during its long Draw reaches the program, which stops drawing; the
 // session keeps the ESC as a key given while the program worked, and replay
 // of the kept session shows the same screen.
@@ -291,5 +304,6 @@ module.exports = [
   ['designer.html opens design files as replay --design does, each a new kept design',
    opensDesignFiles],
   ["the index's gallery opens each design in designer.html", galleryOpensDesigns],
+  ['a Draw with copies beyond 16 bits is replay\'s', drawBeyond16BitsIsReplays],
   ['Ctrl+Z and Ctrl+Y on designer.html leave what replay of the kept session shows', undoAndRedo],
 ];

@@ -64,9 +64,10 @@ void wrapped_seed_pixels(double a, double b, double c, double d, double e, doubl
 // test), a plain cast truncates exactly as trunc_to_int16 does, and the
 // loops vectorise.
 #if defined(__wasm_simd128__)
-// The browser's compiler leaves most of the loop below scalar, and each of
-// its conversions tests its range; here two vertices at a time go through
-// vectors, with the same operations in the same order, so the same values.
+// The browser's compiler leaves most of the plain loops (the other builds',
+// below) scalar, and each of its conversions tests its range; here two
+// vertices at a time go through vectors, with the same operations in the
+// same order, so the same values.
 // Its optimiser would still make the float-and-back and the truncation of
 // the rows scalar: a pmin of a value with itself, which it cannot see
 // through, keeps the first vector, and the rows are truncated as doubles,

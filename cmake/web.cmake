@@ -38,8 +38,10 @@ set(drawing_never_sleeps "line_to(short, short)" "out_text(char const*)")
 set(web_site ${CMAKE_BINARY_DIR}/site)
 set(program_library ${CMAKE_SOURCE_DIR}/backends/web/programs/program_library.js)
 set(screen_library ${CMAKE_SOURCE_DIR}/backends/web/web_page_library.js)
+# Binaryen's optimiser runs once more after Asyncify's pass, at its
+# highest level: a few per cent off a Draw.
 set(web_link_options
-  -sASYNCIFY -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY -sBINARYEN_EXTRA_PASSES=-O4 -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   "SHELL:--js-library ${program_library}")
 set(screen_link_options
   "SHELL:--js-library ${screen_library}"

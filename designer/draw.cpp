@@ -1,5 +1,8 @@
 // Draw: the design's copies of copies, depth first, to level_count levels.
 #include <cmath>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "common/convert.h"
 #include "designer/design.h"
@@ -20,7 +23,7 @@ int draw_depth = 0;                      // nesting of draw_fractal calls; 0 out
 constexpr double pixel_limit = 32768.0;  // |value| below it truncates into 16 bits
 constexpr float pixel_limit_float = 32768.0f;
 
-void load_seed_points() {
+[[gnu::noinline]] void load_seed_points() {
   for (int j = 0; j < padded_points; ++j) {
     seed_x[j] = j < design.point_count ? design.points[j].x : 0.0;
     seed_y[j] = j < design.point_count ? design.points[j].y : 0.0;
@@ -28,7 +31,7 @@ void load_seed_points() {
 }
 
 struct DepthGuard {
-  DepthGuard() {
+  [[gnu::always_inline]] DepthGuard() {
     if (draw_depth++ == 0) load_seed_points();
   }
   ~DepthGuard() { --draw_depth; }
@@ -45,7 +48,61 @@ bool escape_requested() {
   return true;
 }
 
-void draw_seed_polygon(double a, double b, double c, double d, double e, double f) {
+// The seed polygon's vertices under (a b; c d) + (e, f) as pixels, each
+// truncated into 16 bits on its own.
+void wrapped_seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
+                         int32_t* py) {
+  for (int j = 0; j < design.point_count; ++j) {
+    const auto sx = static_cast<float>((seed_x[j] * a + seed_y[j] * b) + e);
+    const auto sy = static_cast<float>((seed_x[j] * c + seed_y[j] * d) + f);
+    px[j] = trunc_to_int16(sx);
+    py[j] = trunc_to_int16(sy * double{design.aspect});
+  }
+}
+
+// The same pixels. When every value lies inside 16 bits (NaN fails the
+// test), a plain cast truncates exactly as trunc_to_int16 does, and the
+// loops vectorise.
+#if defined(__wasm_simd128__)
+// The browser's compiler leaves most of the plain loops (the other builds',
+// below) scalar, and each of its conversions tests its range; here two
+// vertices at a time go through vectors, with the same operations in the
+// same order, so the same values.
+// Its optimiser would still make the float-and-back and the truncation of
+// the rows scalar: a pmin of a value with itself, which it cannot see
+// through, keeps the first vector, and the rows are truncated as doubles,
+// exactly, then read from the low bits of their sum with 1.5 * 2^52.
+static_assert(padded_points % 2 == 0);
+void seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
+                 int32_t* py) {
+  const v128_t va = wasm_f64x2_splat(a), vb = wasm_f64x2_splat(b), vc = wasm_f64x2_splat(c);
+  const v128_t vd = wasm_f64x2_splat(d), ve = wasm_f64x2_splat(e), vf = wasm_f64x2_splat(f);
+  const v128_t aspect = wasm_f64x2_splat(design.aspect);
+  const v128_t float_limit = wasm_f32x4_splat(pixel_limit_float);
+  const v128_t limit = wasm_f64x2_splat(pixel_limit);
+  const v128_t low_bits_integer = wasm_f64x2_splat(6755399441055744.0);  // 1.5 * 2^52
+  v128_t in_range = wasm_i32x4_splat(-1);
+  for (int j = 0; j < padded_points; j += 2) {
+    const v128_t x = wasm_v128_load(&seed_x[j]);
+    const v128_t y = wasm_v128_load(&seed_y[j]);
+    const v128_t sx = wasm_f32x4_demote_f64x2_zero(
+        wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(x, va), wasm_f64x2_mul(y, vb)), ve));
+    v128_t sy = wasm_f32x4_demote_f64x2_zero(
+        wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(x, vc), wasm_f64x2_mul(y, vd)), vf));
+    sy = wasm_f32x4_pmin(sy, sy);
+    const v128_t row = wasm_f64x2_mul(wasm_f64x2_promote_low_f32x4(sy), aspect);
+    // The upper two float lanes are zeros, inside the limit.
+    in_range = wasm_v128_and(in_range, wasm_f32x4_lt(wasm_f32x4_abs(sx), float_limit));
+    in_range = wasm_v128_and(in_range, wasm_f64x2_lt(wasm_f64x2_abs(row), limit));
+    wasm_v128_store64_lane(&px[j], wasm_i32x4_trunc_sat_f32x4(sx), 0);
+    const v128_t rows = wasm_f64x2_add(wasm_f64x2_trunc(row), low_bits_integer);
+    wasm_v128_store64_lane(&py[j], wasm_i32x4_shuffle(rows, rows, 0, 2, 0, 2), 0);
+  }
+  if (!wasm_i32x4_all_true(in_range)) wrapped_seed_pixels(a, b, c, d, e, f, px, py);
+}
+#else
+void seed_pixels(double a, double b, double c, double d, double e, double f, int32_t* px,
+                 int32_t* py) {
   float sx[padded_points];
   float sy[padded_points];
   for (int j = 0; j < padded_points; ++j) {
@@ -55,27 +112,26 @@ void draw_seed_polygon(double a, double b, double c, double d, double e, double 
   const double aspect = design.aspect;
   double row[padded_points];
   for (int j = 0; j < padded_points; ++j) row[j] = sy[j] * aspect;
-  // When every value lies inside 16 bits (NaN fails the test), a plain cast
-  // truncates exactly as trunc_to_int16 does, and the loop vectorises.
   int in_range = 1;
   for (int j = 0; j < padded_points; ++j)
     in_range &= (std::fabs(sx[j]) < pixel_limit_float) & (std::fabs(row[j]) < pixel_limit);
+  if (in_range == 0) {
+    wrapped_seed_pixels(a, b, c, d, e, f, px, py);
+    return;
+  }
   // 32-bit pixels, so that the conversion loop vectorises; all fit 16 bits.
+  for (int j = 0; j < padded_points; ++j) {
+    px[j] = static_cast<int32_t>(sx[j]);
+    py[j] = static_cast<int32_t>(row[j]);
+  }
+}
+#endif
+
+void draw_seed_polygon(double a, double b, double c, double d, double e, double f) {
   int32_t px[padded_points] = {};
   int32_t py[padded_points] = {};
-  const int count = design.point_count;
-  if (in_range != 0) {
-    for (int j = 0; j < padded_points; ++j) {
-      px[j] = static_cast<int32_t>(sx[j]);
-      py[j] = static_cast<int32_t>(row[j]);
-    }
-  } else {
-    for (int j = 0; j < count; ++j) {
-      px[j] = trunc_to_int16(sx[j]);
-      py[j] = trunc_to_int16(row[j]);
-    }
-  }
-  draw_closed_outline(px, py, count);
+  seed_pixels(a, b, c, d, e, f, px, py);
+  draw_closed_outline(px, py, design.point_count);
 }
 
 // The map of part i's copy inside the copy under (a b; c d) + (e, f).

@@ -170,34 +170,57 @@ Pen screen_pen() {
           &s.pixels[0][0]};
 }
 
+// Both ends inside the clip region: then the whole line is.
+[[gnu::always_inline]] inline bool wholly_inside(const Pen& pen, int x0, int y0, int x, int y) {
+  return (static_cast<unsigned>(x0 - pen.clip_x1) <= pen.clip_width) &
+         (static_cast<unsigned>(x - pen.clip_x1) <= pen.clip_width) &
+         (static_cast<unsigned>(y0 - pen.clip_y1) <= pen.clip_height) &
+         (static_cast<unsigned>(y - pen.clip_y1) <= pen.clip_height);
+}
+
+// A line's directions and lengths along x and y.
+struct LineSteps {
+  int x_sign = 0;  // 0 or -1, so that no branch depends on the direction
+  int y_sign = 0;
+  int ax = 0;
+  int ay = 0;
+};
+
+[[gnu::always_inline]] inline LineSteps line_steps(int x0, int y0, int x, int y) {
+  const int dx = x - x0;
+  const int dy = y - y0;
+  const int x_sign = dx >> 31;
+  const int y_sign = dy >> 31;
+  return {x_sign, y_sign, (dx ^ x_sign) - x_sign, (dy ^ y_sign) - y_sign};
+}
+
+// Draws a line wholly inside when it is short, from the table, and says
+// whether it was.
+[[gnu::always_inline]] inline bool drew_short_inside(const Pen& pen, int x0, int y0, int x, int y,
+                                                     const LineSteps& steps) {
+  uint8_t* const pixels = pen.pixels;
+  const uint8_t color = pen.color;
+  const int start = y0 * screen_width + x0;
+  if ((steps.ax | steps.ay) <= 1) {  // one or two pixels: just the ends
+    pixels[start] = color;
+    pixels[y * screen_width + x] = color;
+    return true;
+  }
+  if ((steps.ax | steps.ay) <= short_line_limit) {
+    const ShortLine& line = short_lines[steps.x_sign & 1][steps.y_sign & 1][steps.ax][steps.ay];
+    for (int16_t offset : line) pixels[start + offset] = color;
+    return true;
+  }
+  return false;
+}
+
 // A line from (x0, y0) to (x, y) in graphics mode.
 [[gnu::always_inline]] inline void pen_line(const Pen& pen, int x0, int y0, int x, int y) {
-  // Both ends inside the clip region: the whole line is, so walk it at once.
-  const bool inside = (static_cast<unsigned>(x0 - pen.clip_x1) <= pen.clip_width) &
-                      (static_cast<unsigned>(x - pen.clip_x1) <= pen.clip_width) &
-                      (static_cast<unsigned>(y0 - pen.clip_y1) <= pen.clip_height) &
-                      (static_cast<unsigned>(y - pen.clip_y1) <= pen.clip_height);
-  if (inside) {
-    const int dx = x - x0;
-    const int dy = y - y0;
-    const int x_sign = dx >> 31;  // 0 or -1, so that no branch depends on the direction
-    const int y_sign = dy >> 31;
-    const int ax = (dx ^ x_sign) - x_sign;
-    const int ay = (dy ^ y_sign) - y_sign;
-    uint8_t* const pixels = pen.pixels;
-    const uint8_t color = pen.color;
-    const int start = y0 * screen_width + x0;
-    if ((ax | ay) <= 1) {  // one or two pixels: just the ends
-      pixels[start] = color;
-      pixels[y * screen_width + x] = color;
-      return;
-    }
-    if ((ax | ay) <= short_line_limit) {
-      const ShortLine& line = short_lines[x_sign & 1][y_sign & 1][ax][ay];
-      for (int16_t offset : line) pixels[start + offset] = color;
-      return;
-    }
-    draw_inside(start, ax, ay, x_sign | 1, (y_sign | 1) * screen_width, color);
+  if (wholly_inside(pen, x0, y0, x, y)) {
+    const LineSteps steps = line_steps(x0, y0, x, y);
+    if (drew_short_inside(pen, x0, y0, x, y, steps)) return;
+    draw_inside(y0 * screen_width + x0, steps.ax, steps.ay, steps.x_sign | 1,
+                (steps.y_sign | 1) * screen_width, pen.color);
     return;
   }
   draw_clipped(x0, y0, x, y);
@@ -218,7 +241,59 @@ void mem_line_to(int16_t x, int16_t y) {
 
 namespace {
 
-// The lines one after another, with the pen read once.
+// The lines from each vertex of an outline to the next.
+template <typename Coordinate>
+void open_outline(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
+  int x = static_cast<int16_t>(xs[0]);
+  int y = static_cast<int16_t>(ys[0]);
+  for (int j = 1; j < count; ++j) {
+    const auto next_x = static_cast<int16_t>(xs[j]);
+    const auto next_y = static_cast<int16_t>(ys[j]);
+    pen_line(pen, x, y, next_x, next_y);
+    x = next_x;
+    y = next_y;
+  }
+}
+
+#if defined(__EMSCRIPTEN__)
+// The browser's calls save no registers, so a loop with a call in it,
+// however rare, keeps its values in memory. The short lines wholly inside,
+// nearly all of those Draw makes, are drawn first in a loop that calls
+// nothing; if any line was not, every line is drawn again: they all have
+// the pen's one colour, so drawing a pixel twice, or in another order,
+// changes nothing. When the whole outline lies inside the clip region, as
+// it mostly does, no line needs the test.
+template <typename Coordinate>
+bool outline_inside(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
+  unsigned outside = 0;
+  for (int j = 0; j < count; ++j) {
+    outside |= static_cast<unsigned>(
+        (static_cast<unsigned>(static_cast<int16_t>(xs[j]) - pen.clip_x1) > pen.clip_width) |
+        (static_cast<unsigned>(static_cast<int16_t>(ys[j]) - pen.clip_y1) > pen.clip_height));
+  }
+  return outside == 0;
+}
+
+// Whether every line of open_outline was short and inside, and so drawn.
+template <bool inside, typename Coordinate>
+bool drew_short_lines(const Pen& pen, const Coordinate* xs, const Coordinate* ys, int count) {
+  int x = static_cast<int16_t>(xs[0]);
+  int y = static_cast<int16_t>(ys[0]);
+  bool all_drawn = true;
+  for (int j = 1; j < count; ++j) {
+    const int next_x = static_cast<int16_t>(xs[j]);
+    const int next_y = static_cast<int16_t>(ys[j]);
+    all_drawn &= (inside || wholly_inside(pen, x, y, next_x, next_y)) &&
+                 drew_short_inside(pen, x, y, next_x, next_y, line_steps(x, y, next_x, next_y));
+    x = next_x;
+    y = next_y;
+  }
+  return all_drawn;
+}
+#endif
+
+// The lines of an outline, from each vertex to the next and from the last
+// back to the first, with the pen read once.
 template <typename Coordinate>
 void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
   MemoryScreen& s = memory_screen;
@@ -229,16 +304,16 @@ void closed_outline(const Coordinate* xs, const Coordinate* ys, int count) {
   if (!s.graphics) return;
   s.changes += static_cast<uint32_t>(count > 1 ? count : 1);
   const Pen pen = screen_pen();
-  int x = x0;
-  int y = y0;
-  for (int j = 1; j < count; ++j) {
-    const auto next_x = static_cast<int16_t>(xs[j]);
-    const auto next_y = static_cast<int16_t>(ys[j]);
-    pen_line(pen, x, y, next_x, next_y);
-    x = next_x;
-    y = next_y;
-  }
-  pen_line(pen, x, y, x0, y0);
+#if defined(__EMSCRIPTEN__)
+  const bool drawn = outline_inside(pen, xs, ys, count)
+                         ? drew_short_lines<true>(pen, xs, ys, count)
+                         : drew_short_lines<false>(pen, xs, ys, count);
+  if (!drawn) open_outline(pen, xs, ys, count);
+#else
+  open_outline(pen, xs, ys, count);
+#endif
+  const int last = count > 1 ? count - 1 : 0;
+  pen_line(pen, static_cast<int16_t>(xs[last]), static_cast<int16_t>(ys[last]), x0, y0);
 }
 
 }  // namespace

@@ -90,6 +90,19 @@ async function opensSessionFiles(run) {
 const largestDesign = fs.readFileSync(path.join(__dirname, '..', '..', 'designer', 'largest_design.keys'), 'utf8')
   .replace(/d\s*$/, '');
 
+// Grown 60 times, the design's copies reach far beyond 16 bits, where each
+// vertex is cut to 16 bits on its own, and many lines are clipped: the Draw
+// is replay's.
+async function drawBeyond16BitsIsReplays(run) {
+  const page = await run.browser.newPage();
+  await openNewDesign(page, run.site);
+  const grown = '*'.repeat(60);
+  await openKeptSession(page, run.site, [...grown, ''].join('\n'));
+  await pressAndWait(page, key('KeyD', 'Shift'));
+  samePicture(await canvasRgb(page), replayPicture(run, 'designer', grown + 'D'), 'the Draw beyond 16 bits');
+  await page.close();
+}
+
 // ESC during its long Draw reaches the program, which stops drawing; the
 // session keeps the ESC as a key given while the program worked, and replay
 // of the kept session shows the same screen.
@@ -181,7 +194,19 @@ async function opensDesignFiles(run) {
   await page.close();
 }
 
-// The index's gallery: a thumbnail for each design, each opening the designer with it.
+// The gallery as data/designs/gallery.tsv orders and titles it, each design
+// it leaves out after those, in name order, titled with its name: [name, title].
+function galleryOfTable() {
+  const listed = fs.readFileSync(path.join(designsFolder, 'gallery.tsv'), 'utf8').split('\n')
+    .filter((line) => !/^\s*(#.*)?$/.test(line)).map((line) => line.split(/\t+/));
+  const left = fs.readdirSync(designsFolder).filter((file) => file.endsWith('.ifs'))
+    .map((file) => file.slice(0, -'.ifs'.length)).filter((name) => !listed.some(([n]) => n === name))
+    .sort().map((name) => [name, name.replaceAll('-', ' ')]);
+  return [...listed, ...left];
+}
+
+// The index's gallery: a thumbnail for each design, in the table's order
+// and with its titles, each opening the designer with it.
 async function galleryOpensDesigns(run) {
   const page = await run.browser.newPage();
   await page.goto(run.site + 'index.html');
@@ -190,6 +215,13 @@ async function galleryOpensDesigns(run) {
   const designs = fs.readdirSync(designsFolder).filter((name) => name.endsWith('.ifs'));
   if (thumbnails.length !== designs.length || thumbnails.some(([, loaded]) => !loaded)) {
     throw new Error(`the gallery's thumbnails: ${JSON.stringify(thumbnails)}`);
+  }
+  const links = await page.$$eval('.gallery a', (anchors) => anchors.map((anchor) => [
+    anchor.getAttribute('href'), anchor.querySelector('img').getAttribute('src'), anchor.textContent]));
+  const expected = galleryOfTable().map(([name, title]) => [
+    `designer.html?design=${name}`, `gallery/${name}.png`, title]);
+  if (JSON.stringify(links) !== JSON.stringify(expected)) {
+    throw new Error(`the gallery is\n${JSON.stringify(links)}\nnot, as data/designs orders it,\n${JSON.stringify(expected)}`);
   }
   await Promise.all([page.waitForNavigation(), page.click('.gallery a[href="designer.html?design=koch"]')]);
   await page.waitForFunction(() => window.arboria && window.arboria.state === 'waiting', waitFor);
@@ -272,5 +304,6 @@ module.exports = [
   ['designer.html opens design files as replay --design does, each a new kept design',
    opensDesignFiles],
   ["the index's gallery opens each design in designer.html", galleryOpensDesigns],
+  ['a Draw with copies beyond 16 bits is replay\'s', drawBeyond16BitsIsReplays],
   ['Ctrl+Z and Ctrl+Y on designer.html leave what replay of the kept session shows', undoAndRedo],
 ];

@@ -49,7 +49,7 @@ class KeyScriptReader {
  private:
   bool take(uint8_t c);
   bool take_name(uint8_t c);
-  bool end_name();
+  bool end_name(std::string_view name);
   bool add(ScriptKey key);
   bool fail(uint64_t offset, const std::string& what);
   std::string opening() const;

@@ -69,8 +69,13 @@ bool same_name(std::string_view a, std::string_view b) {
 
 // Key names and "after" are read in any case: <Esc>, <esc> and <ESC> are one key.
 const NamedKey* find_named_key(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const char first = ascii_lower(name[0]);
   for (const NamedKey& named : named_keys) {
-    if (same_name(name, named.name)) return &named;
+    // The first letter and the length rule out nearly all at a glance.
+    if (named.name.size() == name.size() && ascii_lower(named.name[0]) == first &&
+        same_name(name, named.name))
+      return &named;
   }
   return nullptr;
 }
@@ -161,12 +166,14 @@ bool KeyScriptReader::take(uint8_t c) {
     if (c == '\n' || c == '\r') {
       in_comment_ = false;
       line_start_ = true;
+      if (c == '\n') new_line(offset);
     }
     return true;
   }
   if (in_name_) return take_name(c);
   const bool line_start = line_start_;
   line_start_ = c == '\n' || c == '\r';
+  if (c == '\n') new_line(offset);
   if (line_start_) return true;  // line ends are skipped
   if (keys_file_ && line_start && c == '#') {
     in_comment_ = true;
@@ -230,10 +237,21 @@ bool KeyScriptReader::end_name(std::string_view name) {
   return add(key);
 }
 
+void KeyScriptReader::new_line(uint64_t line_end) {
+  ++line_;
+  line_offset_ = line_end + 1;
+}
+
 bool KeyScriptReader::add(ScriptKey key) {
   key.after = pending_after_;
   pending_after_ = 0;
   keys_.push_back(key);
+  if (line_ != last_key_line_) {
+    last_key_line_ = line_;
+    last_key_line_start_ = line_offset_;
+    keys_on_last_key_line_ = 0;
+  }
+  ++keys_on_last_key_line_;
   return true;
 }
 

@@ -10,45 +10,25 @@
 
 namespace {
 
-// The bits in which the bytes at to and from differ (0: none), copying
-// from's over to's when copy: eight bytes at a time and with no early exit,
-// so that the compiler makes vector code of it (the browser build's memcmp
-// goes byte by byte, and this runs after every key of a resumed session).
-template <bool copy>
-uint64_t differing_bits(std::conditional_t<copy, void*, const void*> to, const void* from,
-                        size_t size) {
-  auto* x = static_cast<std::conditional_t<copy, unsigned char*, const unsigned char*>>(to);
-  const auto* y = static_cast<const unsigned char*>(from);
-  uint64_t differ = 0;
+// Eight bytes at a time: the browser build's memcmp goes byte by byte, and
+// this runs after every key of a resumed session.
+bool same_bits(const void* a, const void* b, size_t size) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
   size_t at = 0;
   for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
     uint64_t u = 0;
     uint64_t v = 0;
     std::memcpy(&u, x + at, sizeof u);
     std::memcpy(&v, y + at, sizeof v);
-    differ |= u ^ v;
-    if constexpr (copy) std::memcpy(x + at, &v, sizeof v);
+    if (u != v) return false;
   }
-  for (; at < size; ++at) {
-    differ |= uint64_t{static_cast<uint8_t>(x[at] ^ y[at])};
-    if constexpr (copy) x[at] = y[at];
-  }
-  return differ;
+  return std::memcmp(x + at, y + at, size - at) == 0;
 }
 
-// Every field a command can change, each array or real by its bits. Field
-// by field: the record has padding between its fields, which a comparison
-// of the whole record would read.
-template <typename Record, typename Field>
-uint64_t differing_fields(Record& a, const Design& b, Field field) {
-  return field(a.current_part, b.current_part) | field(a.current_point, b.current_point) |
-         field(a.point_mode, b.point_mode) | field(a.part_count, b.part_count) |
-         field(a.point_count, b.point_count) | field(a.parts, b.parts) |
-         field(a.matrices, b.matrices) | field(a.base_inverse, b.base_inverse) |
-         field(a.points, b.points) | field(a.colors, b.colors) |
-         field(a.level_count, b.level_count) | field(a.move_step, b.move_step) |
-         field(a.marker_size, b.marker_size) | field(a.size_step, b.size_step) |
-         field(a.spin_step, b.spin_step) | field(a.aspect, b.aspect);
+template <typename T>
+bool same_bits(const T& a, const T& b) {
+  return same_bits(&a, &b, sizeof(T));
 }
 
 Design last_look;
@@ -60,20 +40,28 @@ std::string count_of(int count, const char* one, const char* many) {
 
 }  // namespace
 
+// Field by field: the record has padding between its fields, which a
+// comparison of the whole record would read. The selection first, which
+// Tab and the backquote change alone.
 bool designs_differ(const Design& a, const Design& b) {
-  return differing_fields(a, b, [](const auto& x, const auto& y) {
-           return differing_bits<false>(&x, &y, sizeof x);
-         }) != 0;
+  return !(a.current_part == b.current_part && a.current_point == b.current_point &&
+           a.point_mode == b.point_mode && a.part_count == b.part_count &&
+           a.point_count == b.point_count && same_bits(a.parts, b.parts) &&
+           same_bits(a.matrices, b.matrices) && same_bits(a.base_inverse, b.base_inverse) &&
+           same_bits(a.points, b.points) && same_bits(a.colors, b.colors) &&
+           a.level_count == b.level_count && a.move_step == b.move_step &&
+           a.marker_size == b.marker_size && same_bits(a.size_step, b.size_step) &&
+           same_bits(a.spin_step, b.spin_step) && same_bits(a.aspect, b.aspect));
 }
 
-// Compared and brought up to date in one pass.
+// The copy as one block: the browser build copies the record field by
+// field otherwise.
 bool design_changed_since_last_look() {
-  const uint64_t changed = differing_fields(last_look, design, [](auto& x, const auto& y) {
-    return differing_bits<true>(&x, &y, sizeof x);
-  });
-  const bool first = !looked;
+  static_assert(std::is_trivially_copyable_v<Design>);
+  const bool changed = !looked || designs_differ(last_look, design);
+  if (changed) std::memcpy(&last_look, &design, sizeof design);
   looked = true;
-  return changed != 0 || first;
+  return changed;
 }
 
 void forget_design_look() { looked = false; }

@@ -107,7 +107,7 @@ class LogRecords {
   // At most longest_log records.
   [[gnu::always_inline]] void push_back(const LoggedDrawing& record) {
     if (records_ == nullptr) [[unlikely]]
-      records_ = std::make_unique_for_overwrite<LoggedDrawing[]>(longest_log);
+      records_ = std::unique_ptr<LoggedDrawing[]>(new LoggedDrawing[longest_log]);
     records_[size_++] = record;
   }
   template <typename Predicate>
@@ -447,7 +447,7 @@ template <typename Coordinate>
     make_room();
   const uint16_t clip = current_clip();  // may draw the log, emptying it
   if (outline_points == nullptr) [[unlikely]]
-    outline_points = std::make_unique_for_overwrite<uint32_t[]>(most_outline_points);
+    outline_points = std::unique_ptr<uint32_t[]>(new uint32_t[most_outline_points]);
   uint32_t* const points = &outline_points[outline_points_used];
   uint64_t shape = count;
   int low_x = s.x, low_y = s.y, high_x = s.x, high_y = s.y;

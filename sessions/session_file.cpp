@@ -56,6 +56,7 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
   // Read whole: every line ends with '\n' now. A fault inside a line is
   // told by that line, one at the end (an <after N> without its key) by the last.
   KeyScriptReader reader(true);
+  reader.keys().reserve(line);  // one key a line, as a recording writes them
   const bool read = reader.read(text);
   if (!read || !reader.finish()) {
     const std::string_view before =

@@ -153,6 +153,12 @@ const Case cases[] = {
        draw_closed_outline(xs, ys, 3);
        line(400, 0, 350, 479);
        set_pixel(99, 150);
+       const int16_t on_edge_x[] = {300, 400, 350};  // one vertex on the clip's right edge
+       const int16_t on_edge_y[] = {150, 160, 300};
+       draw_closed_outline(on_edge_x, on_edge_y, 3);
+       const int16_t nearly_dot_x[] = {200, 200, 200, 260};
+       const int16_t nearly_dot_y[] = {120, 120, 120, 170};
+       draw_closed_outline(nearly_dot_x, nearly_dot_y, 4);
        const int16_t dot_x[] = {150, 150, 150};
        const int16_t dot_y[] = {150, 150, 150};
        draw_closed_outline(dot_x, dot_y, 3);

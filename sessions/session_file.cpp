@@ -60,7 +60,8 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
   const bool read = reader.read(text);
   if (!read || !reader.finish()) {
     const std::string_view before =
-        read ? text.substr(0, text.size() - 1) : text.substr(0, reader.error_offset());
+        read ? text.substr(0, text.size() - 1)
+             : text.substr(0, static_cast<size_t>(reader.error_offset()));
     error = at_line(1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n')),
                     reader.error_reason());
     return false;

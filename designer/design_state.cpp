@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "designer/program.h"
 #include "screen/memory_screen.h"
@@ -53,9 +54,12 @@ bool designs_differ(const Design& a, const Design& b) {
            same_bits(a.spin_step, b.spin_step) && same_bits(a.aspect, b.aspect));
 }
 
+// The copy as one block: the browser build copies the record field by
+// field otherwise.
 bool design_changed_since_last_look() {
+  static_assert(std::is_trivially_copyable_v<Design>);
   const bool changed = !looked || designs_differ(last_look, design);
-  if (changed) last_look = design;
+  if (changed) std::memcpy(&last_look, &design, sizeof design);
   looked = true;
   return changed;
 }

@@ -2,6 +2,7 @@
 // between '<' and '>', <after N> before a key that comes while the program works.
 #include "keys/key_script.h"
 
+#include <optional>
 #include <utility>
 
 #include "keys/key_codes.h"
@@ -9,7 +10,7 @@
 namespace {
 
 struct NamedKey {
-  const char* name;
+  std::string_view name;
   uint8_t code;
   bool extended;
 };
@@ -46,7 +47,7 @@ constexpr NamedKey named_keys[] = {
 };
 
 // A decimal number of at most max, digits only; -1 when it is not one.
-long parse_number(const std::string& text, long max) {
+long parse_number(std::string_view text, long max) {
   if (text.empty() || text.size() > 10) return -1;
   long value = 0;
   for (char c : text) {
@@ -58,18 +59,23 @@ long parse_number(const std::string& text, long max) {
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool same_name(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i) {
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
     if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
-  return i == a.size() && b[i] == '\0';
+  return true;
 }
 
 // Key names and "after" are read in any case: <Esc>, <esc> and <ESC> are one key.
-const NamedKey* find_named_key(const std::string& name) {
+const NamedKey* find_named_key(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const char first = ascii_lower(name[0]);
   for (const NamedKey& named : named_keys) {
-    if (same_name(name, named.name)) return &named;
+    // The first letter and the length rule out nearly all at a glance.
+    if (named.name.size() == name.size() && ascii_lower(named.name[0]) == first &&
+        same_name(name, named.name))
+      return &named;
   }
   return nullptr;
 }
@@ -100,11 +106,48 @@ bool parse_key_file(const std::string& text, std::vector<ScriptKey>& keys, std::
   return parse_keys(text, true, keys, error);
 }
 
-bool KeyScriptReader::read(std::string_view piece) {
-  for (const char c : piece) {
-    if (!take(static_cast<uint8_t>(c))) return false;
+namespace {
+
+// The printable bytes from the start of text up to a '>', as a name of at
+// most longest_key_name bytes; none when they are not that.
+std::optional<std::string_view> whole_name(std::string_view text) {
+  text = text.substr(0, longest_key_name + 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '>') return text.substr(0, i);
+    if (!is_printable(static_cast<uint8_t>(text[i]))) break;
   }
-  return !failed_;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// What take does, a byte at a time, with the keys that type themselves and
+// the names that close within the piece, the most of any script, at once.
+bool KeyScriptReader::read(std::string_view piece) {
+  if (failed_) return false;
+  for (size_t i = 0; i < piece.size(); ++i) {
+    const auto c = static_cast<uint8_t>(piece[i]);
+    const bool plain =
+        is_printable(c) && !in_name_ && !in_comment_ && !(c == '#' && line_start_ && keys_file_);
+    if (plain && c != '<') {
+      ++offset_;
+      line_start_ = false;
+      add(ScriptKey{.code = c});
+      continue;
+    }
+    if (plain) {
+      if (const auto name = whole_name(piece.substr(i + 1))) {
+        name_offset_ = offset_;
+        offset_ += name->size() + 2;
+        line_start_ = false;
+        i += name->size() + 1;
+        if (!end_name(*name)) return false;
+        continue;
+      }
+    }
+    if (!take(c)) return false;
+  }
+  return true;
 }
 
 bool KeyScriptReader::finish() {
@@ -123,12 +166,14 @@ bool KeyScriptReader::take(uint8_t c) {
     if (c == '\n' || c == '\r') {
       in_comment_ = false;
       line_start_ = true;
+      if (c == '\n') new_line(offset);
     }
     return true;
   }
   if (in_name_) return take_name(c);
   const bool line_start = line_start_;
   line_start_ = c == '\n' || c == '\r';
+  if (c == '\n') new_line(offset);
   if (line_start_) return true;  // line ends are skipped
   if (keys_file_ && line_start && c == '#') {
     in_comment_ = true;
@@ -151,7 +196,7 @@ bool KeyScriptReader::take(uint8_t c) {
 bool KeyScriptReader::take_name(uint8_t c) {
   if (c == '>') {
     in_name_ = false;
-    return end_name();
+    return end_name(name_);
   }
   if (!is_printable(c)) {
     return fail(name_offset_,
@@ -164,36 +209,49 @@ bool KeyScriptReader::take_name(uint8_t c) {
   return true;
 }
 
-bool KeyScriptReader::end_name() {
-  if (name_.size() >= 5 && same_name(name_.substr(0, 5), "scan ")) {
-    const long n = parse_number(name_.substr(5), 255);
-    if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a scan code from 1 to 255");
+bool KeyScriptReader::end_name(std::string_view name) {
+  if (name.size() >= 5 && same_name(name.substr(0, 5), "scan ")) {
+    const long n = parse_number(name.substr(5), 255);
+    if (n < 1)
+      return fail(name_offset_, "<" + std::string(name) + "> needs a scan code from 1 to 255");
     return add(ScriptKey{.extended = true, .scan_code = static_cast<uint8_t>(n)});
   }
-  if (name_.size() >= 6 && same_name(name_.substr(0, 6), "after ")) {
+  if (name.size() >= 6 && same_name(name.substr(0, 6), "after ")) {
     // Up to the largest count a recording writes.
-    const long n = parse_number(name_.substr(6), 2147483647L);
-    if (n < 1) return fail(name_offset_, "<" + name_ + "> needs a count from 1 to 2147483647");
+    const long n = parse_number(name.substr(6), 2147483647L);
+    if (n < 1)
+      return fail(name_offset_, "<" + std::string(name) + "> needs a count from 1 to 2147483647");
     pending_after_ = static_cast<int32_t>(n);
     after_offset_ = name_offset_;
     return true;
   }
   ScriptKey key;
-  if (const NamedKey* named = find_named_key(name_)) {
+  if (const NamedKey* named = find_named_key(name)) {
     key.extended = named->extended;
     (named->extended ? key.scan_code : key.code) = named->code;
   } else {
-    const long n = parse_number(name_, 255);
-    if (n < 1) return fail(name_offset_, "unknown key <" + name_ + ">");
+    const long n = parse_number(name, 255);
+    if (n < 1) return fail(name_offset_, "unknown key <" + std::string(name) + ">");
     key.code = static_cast<uint8_t>(n);
   }
   return add(key);
+}
+
+void KeyScriptReader::new_line(uint64_t line_end) {
+  ++line_;
+  line_offset_ = line_end + 1;
 }
 
 bool KeyScriptReader::add(ScriptKey key) {
   key.after = pending_after_;
   pending_after_ = 0;
   keys_.push_back(key);
+  if (line_ != last_key_line_) {
+    last_key_line_ = line_;
+    last_key_line_start_ = line_offset_;
+    keys_on_last_key_line_ = 0;
+  }
+  ++keys_on_last_key_line_;
   return true;
 }
 
@@ -214,7 +272,7 @@ std::string script_text(const ScriptKey& key) {
   std::string text = key.after > 0 ? "<after " + std::to_string(key.after) + ">" : "";
   for (const NamedKey& named : named_keys) {
     if (named.extended == key.extended && named.code == (key.extended ? key.scan_code : key.code))
-      return text + "<" + named.name + ">";
+      return text.append("<").append(named.name).append(">");
   }
   if (key.extended) return text + "<Scan " + std::to_string(key.scan_code) + ">";
   if (is_printable(key.code)) return text + static_cast<char>(key.code);

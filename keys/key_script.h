@@ -45,19 +45,30 @@ class KeyScriptReader {
   // The same without where it stands, and the offset of the byte it names.
   const std::string& error_reason() const { return error_reason_; }
   uint64_t error_offset() const { return error_offset_; }
+  // Where the last key read stands: the offset its line starts at, the
+  // line's number from 0 (lines end with '\n'), and how many keys it gave.
+  uint64_t last_key_line_start() const { return last_key_line_start_; }
+  uint64_t last_key_line() const { return last_key_line_; }
+  size_t keys_on_last_key_line() const { return keys_on_last_key_line_; }
 
  private:
   bool take(uint8_t c);
   bool take_name(uint8_t c);
-  bool end_name();
+  bool end_name(std::string_view name);
   bool add(ScriptKey key);
+  void new_line(uint64_t line_end);
   bool fail(uint64_t offset, const std::string& what);
   std::string opening() const;
 
   bool keys_file_ = false;
   bool failed_ = false;
-  uint64_t offset_ = 0;     // of the next byte
-  bool line_start_ = true;  // the next byte starts a line
+  uint64_t offset_ = 0;       // of the next byte
+  bool line_start_ = true;    // the next byte starts a line
+  uint64_t line_ = 0;         // '\n's so far
+  uint64_t line_offset_ = 0;  // where the line under way starts
+  uint64_t last_key_line_start_ = 0;
+  uint64_t last_key_line_ = UINT64_MAX;
+  size_t keys_on_last_key_line_ = 0;
   bool in_comment_ = false;
   bool in_name_ = false;      // between '<' and '>'
   uint64_t name_offset_ = 0;  // of the '<'

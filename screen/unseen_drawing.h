@@ -22,7 +22,8 @@ void stop_unseen_drawing();
 // What the screen services do while drawing is unseen.
 void log_line_to(int16_t x, int16_t y);
 void log_set_pixel(int16_t x, int16_t y);
-// move_to and line_to of a closed outline (screen.h: draw_closed_outline).
+// move_to and line_to of a closed outline (screen.h: draw_closed_outline),
+// logged as one record.
 void log_closed_outline(const int32_t* xs, const int32_t* ys, int count);
 void log_closed_outline(const int16_t* xs, const int16_t* ys, int count);
 // Draws the log, keeping on logging: before an operation that writes pixels

@@ -5,6 +5,7 @@
 
 void EditHistory::load(std::vector<ScriptKey> keys) {
   keys_.clear();
+  keys_.reserve(keys.size());
   for (const ScriptKey& key : keys) keys_.push_back({key, false, false});
   read_ = 0;
   new_from_ = keys_.size();

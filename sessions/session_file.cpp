@@ -2,6 +2,7 @@
 // and the quitting key's line can be let go.
 #include "sessions/session_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -52,32 +53,20 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
     return false;
   }
 
+  // Read whole: every line ends with '\n' now. A fault inside a line is
+  // told by that line, one at the end (an <after N> without its key) by the last.
   KeyScriptReader reader(true);
-  size_t last_key_line_start = 0;
-  size_t keys_on_last_key_line = 0;
-  size_t last_key_line = 0;
-  size_t last_line_start = 0;
-  line = 0;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start) + 1;
-    ++line;
-    const size_t keys_before = reader.keys().size();
-    if (!reader.read(text.substr(start, end - start))) {
-      error = at_line(line, reader.error_reason());
-      return false;
-    }
-    if (reader.keys().size() > keys_before) {
-      last_key_line_start = start;
-      last_key_line = line;
-      keys_on_last_key_line = reader.keys().size() - keys_before;
-    }
-    last_line_start = start;
-    start = end;
-  }
-  if (!reader.finish()) {
-    error = at_line(line, reader.error_reason());
+  reader.keys().reserve(line);  // one key a line, as a recording writes them
+  const bool read = reader.read(text);
+  if (!read || !reader.finish()) {
+    const std::string_view before =
+        read ? text.substr(0, text.size() - 1)
+             : text.substr(0, static_cast<size_t>(reader.error_offset()));
+    error = at_line(1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n')),
+                    reader.error_reason());
     return false;
   }
+  const size_t last_line_start = text.rfind('\n', text.size() - 2) + 1;  // 0: none before
   session.keys = std::move(reader.keys());
   session.kept_length = text.size();
   take_session_design_lines(text, session.design_text);
@@ -87,13 +76,14 @@ bool read_session_text(std::string_view text, const SessionKind& kind, SessionTe
     last_line.remove_suffix(1);
   }
   if (last_line != session_quit_line || session.keys.empty()) return true;
-  if (keys_on_last_key_line != 1) {
+  if (reader.keys_on_last_key_line() != 1) {
     session = SessionText{};
-    error = at_line(last_key_line, "the key that quit shares its line with other keys");
+    error = at_line(static_cast<size_t>(reader.last_key_line()) + 1,
+                    "the key that quit shares its line with other keys");
     return false;
   }
   session.keys.pop_back();
-  session.kept_length = last_key_line_start;
+  session.kept_length = static_cast<size_t>(reader.last_key_line_start());
   session.ended_with_quit = true;
   return true;
 }

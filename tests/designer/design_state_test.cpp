@@ -103,7 +103,16 @@ TEST(DesignerSteps, DesignsDifferInEveryFieldACommandChanges) {
     base.parts[0].size_x = 0;
     changes[i](changed);
     EXPECT_TRUE(designs_differ(base, changed)) << "change " << i;
+    // The look after each key sees the change once, and keeps it.
+    design = base;
+    forget_design_look();
+    design_changed_since_last_look();
+    changes[i](design);
+    EXPECT_TRUE(design_changed_since_last_look()) << "change " << i;
+    EXPECT_FALSE(design_changed_since_last_look()) << "change " << i << ", looked at again";
   }
+  design = tree;
+  forget_design_look();
   Design grown = tree;
   grown.parts[0].size_x = std::numeric_limits<float>::infinity();
   grown.matrices[0].a = std::nanf("");

@@ -146,6 +146,29 @@ TEST(DesignerUnseenDrawing, RandomSessionsEndOnTheSameScreen) {
   }
 }
 
+std::string repeated(const std::string& keys, int times) {
+  std::string script;
+  for (int n = 0; n < times; ++n) script += keys;
+  return script;
+}
+
+// Edits alone, the editing view redrawn and erased on every key: outlines
+// grown past the screen, shrunk to dots, and the same shapes over and over.
+TEST(DesignerUnseenDrawing, EditsAloneEndOnTheSameScreen) {
+  const std::string cycle = "*+;[<Up><Right>`/-']<Down><Left><Tab>";
+  const struct {
+    const char* what;
+    std::string script;
+  } cases[] = {
+      {"one round of every edit", cycle},
+      {"rounds until the outlines leave the screen", repeated(cycle, 30)},
+      {"rounds long after", repeated(cycle, 600)},
+      {"grown past the screen, then shrunk to a dot", repeated("*", 60) + repeated("/", 400)},
+      {"a dot moved, in point mode", repeated("/", 300) + "`" + repeated("<Right><Down>`", 40)},
+  };
+  for (const auto& c : cases) expect_same_run(parsed(c.script), c.what);
+}
+
 std::string largest_design_script() {
   std::ifstream file(KEYS_DIR "/largest_design.keys");
   std::ostringstream text;

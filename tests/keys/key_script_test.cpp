@@ -110,13 +110,15 @@ TEST(KeyScript, ReadsTheSameKeysPieceByPiece) {
 TEST(KeyScript, StopsAtTheFirstBadByte) {
   struct Case {
     std::string text;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {std::string("ab\0c", 4), "byte 3: character code 0 is not printable ASCII"},
       {"a\n<Bogus>b", "byte 3: unknown key <Bogus>"},
       {"<Esc\n>", "byte 1: '<' has no closing '>' before character code 10"},
       {"x<" + std::string(40, 'a') + ">", "byte 2: '<' opens a name longer than any key's"},
+      {"<" + std::string(32, 'a') + ">", "byte 1: unknown key <" + std::string(32, 'a') + ">"},
+      {"<" + std::string(33, 'a') + ">", "byte 1: '<' opens a name longer than any key's"},
       {"<after 0>a", "byte 1: <after 0> needs a count from 1 to 2147483647"},
       {"<after 2147483648>a", "byte 1: <after 2147483648> needs a count from 1 to 2147483647"},
       {"<after 99999999999>a", "byte 1: <after 99999999999> needs a count from 1 to 2147483647"},
@@ -132,6 +134,9 @@ TEST(KeyScript, StopsAtTheFirstBadByte) {
     EXPECT_FALSE(reader.read("<Other>")) << c.error;
     EXPECT_FALSE(reader.finish()) << c.error;
     EXPECT_EQ(reader.error(), c.error);
+    KeyScriptReader by_bytes(true);  // the same, a byte at a time
+    for (const char byte : c.text) by_bytes.read(std::string_view(&byte, 1));
+    EXPECT_EQ(by_bytes.error(), c.error);
   }
 }
 

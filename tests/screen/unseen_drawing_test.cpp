@@ -113,13 +113,113 @@ const Case cases[] = {
        set_color(5);
        draw_closed_outline(dot, row, 2);
      }},
+    {"an outline erased whole after a line across it",
+     [] {
+       const int16_t xs[] = {100, 300, 250, 90};
+       const int16_t ys[] = {100, 120, 400, 300};
+       set_color(6);
+       draw_closed_outline(xs, ys, 4);
+       set_color(2);
+       line(0, 200, 639, 210);
+       set_color(0);
+       draw_closed_outline(xs, ys, 4);
+       set_color(9);
+       draw_closed_outline(xs + 1, ys + 1, 3);
+       const int16_t turned[] = {300, 250, 90, 100};
+       const int16_t turned_y[] = {120, 400, 300, 100};
+       draw_closed_outline(turned, turned_y, 4);  // the same corners from another start
+       const int16_t reversed[] = {100, 90, 250, 300};
+       const int16_t reversed_y[] = {100, 300, 400, 120};
+       set_color(0);
+       draw_closed_outline(reversed, reversed_y, 4);
+     }},
+    {"the same outline in another clip region",
+     [] {
+       const int32_t xs[] = {-50, 400, 200};
+       const int32_t ys[] = {20, 60, 470};
+       set_color(3);
+       draw_closed_outline(xs, ys, 3);
+       set_clip_region(100, 0, 300, 479);
+       set_color(0);
+       draw_closed_outline(xs, ys, 3);
+       set_clip_region(0, 0, 639, 479);
+     }},
+    {"what misses the clip region, and dots",
+     [] {
+       set_clip_region(100, 100, 300, 300);
+       const int16_t xs[] = {10, 90, 50};
+       const int16_t ys[] = {10, 20, 400};
+       set_color(4);
+       draw_closed_outline(xs, ys, 3);
+       line(400, 0, 350, 479);
+       set_pixel(99, 150);
+       const int16_t on_edge_x[] = {300, 400, 350};  // one vertex on the clip's right edge
+       const int16_t on_edge_y[] = {150, 160, 300};
+       draw_closed_outline(on_edge_x, on_edge_y, 3);
+       const int16_t nearly_dot_x[] = {200, 200, 200, 260};
+       const int16_t nearly_dot_y[] = {120, 120, 120, 170};
+       draw_closed_outline(nearly_dot_x, nearly_dot_y, 4);
+       const int16_t dot_x[] = {150, 150, 150};
+       const int16_t dot_y[] = {150, 150, 150};
+       draw_closed_outline(dot_x, dot_y, 3);
+       set_color(5);
+       line(140, 150, 160, 150);
+       set_color(6);
+       draw_closed_outline(dot_x, dot_y, 0);
+       set_pixel(160, 150);
+       set_color(4);
+       line(160, 150, 160, 150);
+       set_clip_region(0, 0, 639, 479);
+     }},
+    {"dots over and over in turn, past the log's length",
+     [] {
+       // Most of these are overdrawn; the outlines before them are kept,
+       // their vertices moved up.
+       const int16_t xs[] = {20, 600, 320};
+       const int16_t ys[] = {20, 40, 460};
+       set_color(7);
+       draw_closed_outline(xs, ys, 3);
+       set_color(8);
+       draw_closed_outline(xs, ys, 3);
+       const int16_t box_x[] = {100, 200, 200, 100};
+       const int16_t box_y[] = {200, 200, 250, 250};
+       set_color(9);
+       draw_closed_outline(box_x, box_y, 4);
+       for (int n = 0; n < 1200000; ++n) {
+         set_color(static_cast<int16_t>(n % 3));
+         set_pixel(static_cast<int16_t>(n % 5), 300);
+         line(n % 7, 310, n % 7, 310);
+       }
+       set_color(10);
+       draw_closed_outline(xs, ys, 3);
+     }},
+    {"long outlines past the room for their vertices",
+     [] {
+       int16_t xs[300];
+       int16_t ys[300];
+       for (int j = 0; j < 300; ++j) {
+         xs[j] = static_cast<int16_t>(320 + (j % 2 == 0 ? j : -j));
+         ys[j] = static_cast<int16_t>(j * 479 / 299);
+       }
+       set_color(11);
+       draw_closed_outline(xs, ys, 300);  // line by line
+       for (int n = 0; n < 12000; ++n) {
+         set_color(static_cast<int16_t>(n % 16));
+         draw_closed_outline(xs + n % 2, ys, 200);
+       }
+       set_color(12);
+       draw_closed_outline(xs + 7, ys + 3, 250);
+     }},
     {"a clear of the whole screen drops what came before",
      [] {
        set_color(14);
        line(0, 0, 639, 479);
+       set_pixel(70, 70);
        clear_screen(clear_whole_screen);
        set_color(1);
        line(639, 0, 0, 479);
+       set_pixel(50, 50);  // where the dot at 70, 70 was in the log
+       set_pixel(70, 70);
      }},
     {"the palette and a mode switch",
      [] {

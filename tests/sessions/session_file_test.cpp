@@ -36,6 +36,8 @@ TEST(SessionFile, ReadsTheKeysAndLetsTheQuittingKeyGo) {
       {body + "<Esc>\n# quit\n", "*<after 12><Esc>", body.size(), true},
       {body + "<Enter>\r\n# quit\r\n", "*<after 12><Esc>", body.size(), true},
       {body + "<after 3><Esc>\n# quit\n", "*<after 12><Esc>", body.size(), true},
+      {body + "<Esc>\n\n# a note\n# quit\n", "*<after 12><Esc>", body.size(), true},
+      {body + "<after 3>\n<Esc>\n# quit\n", "*<after 12><Esc>", body.size() + 10, true},
       {header + "# quit\n", "", header.size() + 7, false},                  // no key to let go
       {body + "# quit\nd\n", "*<after 12><Esc>d", body.size() + 9, false},  // not at the end
   };
@@ -94,6 +96,7 @@ TEST(SessionFile, RefusesWhatIsNotASessionOnItsLine) {
       {"d\n", "line 1: not a session of arboria-designer (it does not start with \""},
       {header.substr(0, 20) + "\n", "line 1: not a session of arboria-designer"},
       {header + "d\n<Bogus>\n", "line 3: unknown key <Bogus>"},
+      {header + "d\r\n\r\n<Up>\r\n<Bogus>\r\n", "line 5: unknown key <Bogus>"},
       {header + "d\n<after 5>\n", "line 3: <after N> is not followed by a key"},
       {header + "d\nx\x01y\n", "line 3: binary data (byte 0x01), not a session"},
       {header + std::string("\0\0\n", 3), "line 2: binary data (byte 0x00), not a session"},

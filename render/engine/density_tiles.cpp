@@ -21,6 +21,8 @@ constexpr uint32_t least_bucket_hits = 16, most_bucket_hits = 256;
 // more fresh memory), and at least enough that a tile's hits are counted in few goes.
 constexpr uint32_t most_queue_hits = tile_pixels / 2, least_queue_hits = 256;
 
+constexpr size_t page_cells = 4096 / sizeof(uint32_t);  // of the smallest page
+
 uint32_t bucket_hits_for(uint32_t tiles, unsigned threads) {
   const size_t room = std::min(bucket_room_bytes, all_buckets_bytes / std::max(threads, 1u));
   return static_cast<uint32_t>(
@@ -136,9 +138,17 @@ void DensityTiles::count_rest(uint32_t first, uint32_t end) {
 
 // The caller holds the tile's lock.
 void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count) {
-  touched_[tile] = 1;
   uint32_t most = most_[tile];
   uint32_t* cells = cells_ + (size_t{tile} << tile_shift);
+  if (!touched_[tile]) {
+    // The tile's fresh pages are first written, each at a cell of its own that holds zero: a
+    // hit's read first would map the system's shared zero page, which its write must then
+    // replace, flushing the address translations of every core the threads run on.
+    const size_t size = std::min(size_t{tile_pixels}, pixels_ - (size_t{tile} << tile_shift));
+    for (size_t at = 0; at < size; at += page_cells) cells[at] = 0;
+    cells[size - 1] = 0;
+    touched_[tile] = 1;
+  }
   constexpr size_t ahead = 32;  // hits whose cells are asked for before they are needed
   for (size_t i = 0; i < count; ++i) {
     if (i + ahead < count) __builtin_prefetch(cells + (hits[i + ahead] >> 8), 1);

@@ -176,10 +176,10 @@ std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed, co
   for (PlanePoint& end : reach.furthest) end = p;
 
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const uint64_t most_pieces = std::min<uint64_t>(cores, bounds_points / least_piece_moves);
-  std::vector<Piece> pieces(std::clamp<uint64_t>(threads, 1, most_pieces));
-  const uint64_t count = pieces.size();
-  for (uint64_t k = 0; k < count; ++k) {
+  const auto most_pieces = static_cast<unsigned>(bounds_points / least_piece_moves);
+  const size_t count = std::clamp(threads, 1u, std::min(cores, most_pieces));
+  std::vector<Piece> pieces(count);
+  for (size_t k = 0; k < count; ++k) {
     pieces[k].from = bounds_points * k / count;
     pieces[k].to = bounds_points * (k + 1) / count;
   }

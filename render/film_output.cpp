@@ -56,7 +56,8 @@ const FilmModule* load_module(std::string& problem) {
     if (path.empty()) {
       why_not = "the system does not say where render itself is";
     } else if (library == nullptr) {
-      why_not = dlerror();
+      const char* error = dlerror();
+      why_not = error != nullptr ? error : path + " cannot be loaded";
     } else if (!find_call(library, "arboria_film_interface", interface) ||
                interface() != film_encoder_interface ||
                !find_call(library, "arboria_film_open", module.open) ||

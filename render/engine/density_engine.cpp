@@ -283,10 +283,11 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   grid.many.clear();
   grid.many_first.clear();
   grid.tile_hit.clear();
-  density::DensityTiles tiles(grid, job.points, threads);
+  const uint64_t chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
+  const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, chunks));
+  density::DensityTiles tiles(grid, job.points, workers);
   Run run(job, tiles);
-  run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
-  const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, run.chunks));
+  run.chunks = chunks;
 
   std::vector<Workspace> work(workers);
   for (unsigned i = 0; i < workers; ++i) {

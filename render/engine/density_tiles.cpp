@@ -45,6 +45,7 @@ DensityTiles::DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads)
       tiles_(static_cast<uint32_t>((pixels_ + tile_pixels - 1) >> tile_shift)),
       bucket_hits_(bucket_hits_for(tiles_, threads)),
       queue_hits_(queue_hits_for(points, tiles_, bucket_hits_)),
+      alone_(threads <= 1),
       queues_(new Queue[tiles_]),
       locks_(new std::mutex[tiles_]),
       banks_(tiles_),
@@ -56,38 +57,63 @@ DensityTiles::DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads)
   for (size_t q = queues; q-- > 0;) free_.push_back(pool_.data() + q * queue_hits_);
 }
 
-TileBuckets DensityTiles::make_buckets() const {
+TileBuckets DensityTiles::make_buckets() {
   TileBuckets buckets;
-  buckets.capacity = bucket_hits_;
-  buckets.hits.resize(size_t{buckets.capacity} * tiles_);
+  if (alone_) {
+    buckets.capacity = queue_hits_;
+    buckets.hits = pool_.data();
+  } else {
+    buckets.capacity = bucket_hits_;
+    buckets.own.resize(size_t{buckets.capacity} * tiles_);
+    buckets.hits = buckets.own.data();
+  }
   buckets.filled.resize(tiles_);
   return buckets;
 }
 
-void DensityTiles::add(const uint32_t* tiles, const uint32_t* hits, size_t count,
+template <bool Alone>
+void DensityTiles::bin(const uint32_t* tiles, const uint32_t* hits, size_t count,
                        TileBuckets& buckets) {
   const uint32_t capacity = buckets.capacity;
-  uint32_t* binned = buckets.hits.data();
+  uint32_t* binned = buckets.hits;
   uint32_t* filled = buckets.filled.data();
   for (size_t i = 0; i < count; ++i) {
     const uint32_t tile = tiles[i];
     if (tile == outside_grid) continue;
     const uint32_t n = filled[tile];
     uint32_t* bucket = binned + size_t{tile} * capacity;
+    if constexpr (Alone) {
+      // The queues are far from the caches: their next lines are asked for before the hits
+      // reach them, so that a store seldom waits for memory.
+      constexpr uint32_t ahead = 32;
+      __builtin_prefetch(bucket + std::min(n + ahead, capacity - 1), 1);
+    }
     bucket[n] = hits[i];
     if (n + 1 < capacity) {
       filled[tile] = n + 1;
       continue;
     }
-    queue(tile, bucket, capacity);
+    if constexpr (Alone) {
+      count_tile(tile, bucket, capacity);
+    } else {
+      queue(tile, bucket, capacity);
+    }
     filled[tile] = 0;
   }
+}
+
+void DensityTiles::add(const uint32_t* tiles, const uint32_t* hits, size_t count,
+                       TileBuckets& buckets) {
+  if (alone_) return bin<true>(tiles, hits, count, buckets);
+  bin<false>(tiles, hits, count, buckets);
 }
 
 void DensityTiles::add_rest(TileBuckets& buckets) {
   for (uint32_t tile = 0; tile < tiles_; ++tile) {
     const uint32_t n = buckets.filled[tile];
-    if (n > 0) queue(tile, buckets.hits.data() + size_t{tile} * buckets.capacity, n);
+    const uint32_t* bucket = buckets.hits + size_t{tile} * buckets.capacity;
+    if (n > 0 && alone_) count_tile(tile, bucket, n);
+    if (n > 0 && !alone_) queue(tile, bucket, n);
     buckets.filled[tile] = 0;
   }
 }
@@ -136,7 +162,7 @@ void DensityTiles::count_rest(uint32_t first, uint32_t end) {
   }
 }
 
-// The caller holds the tile's lock.
+// The caller holds the tile's lock, or is the one thread adding.
 void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count) {
   uint32_t most = most_[tile];
   uint32_t* cells = cells_ + (size_t{tile} << tile_shift);
@@ -149,7 +175,7 @@ void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count)
     cells[size - 1] = 0;
     touched_[tile] = 1;
   }
-  constexpr size_t ahead = 32;  // hits whose cells are asked for before they are needed
+  constexpr size_t ahead = 64;  // hits whose cells are asked for before they are needed
   for (size_t i = 0; i < count; ++i) {
     if (i + ahead < count) __builtin_prefetch(cells + (hits[i + ahead] >> 8), 1);
     const uint32_t hit = hits[i];

@@ -45,10 +45,12 @@ inline void finish_pixel(const PixelTotals& totals, uint32_t& count, uint64_t& c
 inline uint32_t packed_cell(uint32_t hits, uint32_t color_sum) { return hits << 20 | color_sum; }
 
 // One thread's hits, binned by tile in a few cache lines a tile, at home in L2; a full bucket
-// goes to the tile's queue, shared by every thread.
+// goes to the tile's queue, shared by every thread. A lone worker's buckets are the queues
+// themselves: nothing to hand over and no lock to take.
 struct TileBuckets {
   // Bucket t at [t * capacity, (t + 1) * capacity): pixel within the tile << 8 | colour.
-  std::vector<uint32_t> hits;
+  uint32_t* hits = nullptr;
+  std::vector<uint32_t> own;     // the room of hits, unless they are the queues
   std::vector<uint32_t> filled;  // hits in each bucket
   uint32_t capacity = 0;
 };
@@ -56,12 +58,13 @@ struct TileBuckets {
 class DensityTiles {
  public:
   // The grid's cells must have their size and hold zeros. points and threads size the queues:
-  // the more hits a tile's queue holds, the fewer times its cells come from memory.
+  // the more hits a tile's queue holds, the fewer times its cells come from memory. With one
+  // thread adding, make_buckets is asked once.
   DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads);
 
   uint32_t tiles() const { return tiles_; }
 
-  TileBuckets make_buckets() const;
+  TileBuckets make_buckets();
 
   // Bins hits as walk() writes them (those with tile outside_grid are skipped), queueing the
   // buckets that fill up.
@@ -91,12 +94,15 @@ class DensityTiles {
   uint32_t* take_queue();
   void give_back(uint32_t* hits);
   void count_tile(uint32_t tile, const uint32_t* hits, size_t count);
+  template <bool Alone>
+  void bin(const uint32_t* tiles, const uint32_t* hits, size_t count, TileBuckets& buckets);
 
   uint32_t* cells_;
   size_t pixels_;
   uint32_t tiles_;
   uint32_t bucket_hits_;  // a thread's bucket for a tile
   uint32_t queue_hits_;   // a tile's queue
+  bool alone_;            // one thread adds: its buckets are the queues
   std::unique_ptr<Queue[]> queues_;
   // A queue for every tile and one for every thread that counts a full one: fresh pages,
   // touched only for the tiles hit.

@@ -2,6 +2,7 @@
 #include "render/engine/density_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "render/engine/density_engine.h"
@@ -22,19 +23,34 @@ constexpr uint32_t least_bucket_hits = 16, most_bucket_hits = 256;
 constexpr uint32_t most_queue_hits = tile_pixels / 2, least_queue_hits = 256;
 
 constexpr size_t page_cells = 4096 / sizeof(uint32_t);  // of the smallest page
+// A lone worker asks for its queues' lines this many hits before it writes them.
+constexpr uint32_t bin_ahead = 32;
+
+// Room for `buckets` buckets of `capacity` hits each, from a place aligned to their size, and
+// for the hits asked for ahead of the last bucket's end.
+size_t aligned_room(size_t buckets, uint32_t capacity) {
+  return (buckets + 1) * capacity + bin_ahead;
+}
+
+// The first place in `room` (of aligned_room hits) that is a multiple of capacity hits.
+uint32_t* aligned_in(uint32_t* room, uint32_t capacity) {
+  const uintptr_t size = uintptr_t{capacity} * sizeof(uint32_t);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(room);
+  return room + ((size - at % size) % size) / sizeof(uint32_t);
+}
 
 uint32_t bucket_hits_for(uint32_t tiles, unsigned threads) {
   const size_t room = std::min(bucket_room_bytes, all_buckets_bytes / std::max(threads, 1u));
-  return static_cast<uint32_t>(
-      std::clamp<size_t>(room / 4 / tiles, least_bucket_hits, most_bucket_hits));
+  return std::bit_floor(static_cast<uint32_t>(
+      std::clamp<size_t>(room / 4 / tiles, least_bucket_hits, most_bucket_hits)));
 }
 
-// About a quarter of a tile's share of the points, in whole buckets.
+// About a quarter of a tile's share of the points, a power of two and so whole buckets.
 uint32_t queue_hits_for(uint64_t points, uint32_t tiles, uint32_t bucket_hits) {
   const uint64_t share = points / tiles / 4;
   const uint32_t hits =
       static_cast<uint32_t>(std::clamp<uint64_t>(share, least_queue_hits, most_queue_hits));
-  return std::max(bucket_hits, hits / bucket_hits * bucket_hits);
+  return std::max(bucket_hits, std::bit_floor(hits));
 }
 
 }  // namespace
@@ -52,22 +68,27 @@ DensityTiles::DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads)
       touched_(tiles_),
       most_(tiles_) {
   const size_t queues = size_t{tiles_} + std::max(threads, 1u);
-  pool_.assign_zeros(queues * queue_hits_);
+  pool_.assign_zeros(aligned_room(queues, queue_hits_));
   free_.reserve(queues);
-  for (size_t q = queues; q-- > 0;) free_.push_back(pool_.data() + q * queue_hits_);
+  for (size_t q = queues; q-- > 0;) free_.push_back(aligned_pool() + q * queue_hits_);
 }
+
+uint32_t* DensityTiles::aligned_pool() { return aligned_in(pool_.data(), queue_hits_); }
 
 TileBuckets DensityTiles::make_buckets() {
   TileBuckets buckets;
   if (alone_) {
     buckets.capacity = queue_hits_;
-    buckets.hits = pool_.data();
+    buckets.first = aligned_pool();
   } else {
     buckets.capacity = bucket_hits_;
-    buckets.own.resize(size_t{buckets.capacity} * tiles_);
-    buckets.hits = buckets.own.data();
+    buckets.own.resize(aligned_room(tiles_, buckets.capacity));
+    buckets.first = aligned_in(buckets.own.data(), buckets.capacity);
   }
-  buckets.filled.resize(tiles_);
+  buckets.next.resize(tiles_);
+  for (uint32_t tile = 0; tile < tiles_; ++tile) {
+    buckets.next[tile] = buckets.first + size_t{tile} * buckets.capacity;
+  }
   return buckets;
 }
 
@@ -75,30 +96,27 @@ template <bool Alone>
 void DensityTiles::bin(const uint32_t* tiles, const uint32_t* hits, size_t count,
                        TileBuckets& buckets) {
   const uint32_t capacity = buckets.capacity;
-  uint32_t* binned = buckets.hits;
-  uint32_t* filled = buckets.filled.data();
+  const uintptr_t bucket_mask = uintptr_t{capacity} * sizeof(uint32_t) - 1;
+  uint32_t** next = buckets.next.data();
   for (size_t i = 0; i < count; ++i) {
     const uint32_t tile = tiles[i];
     if (tile == outside_grid) continue;
-    const uint32_t n = filled[tile];
-    uint32_t* bucket = binned + size_t{tile} * capacity;
-    if constexpr (Alone) {
-      // The queues are far from the caches: their next lines are asked for before the hits
-      // reach them, so that a store seldom waits for memory.
-      constexpr uint32_t ahead = 32;
-      __builtin_prefetch(bucket + std::min(n + ahead, capacity - 1), 1);
-    }
-    bucket[n] = hits[i];
-    if (n + 1 < capacity) {
-      filled[tile] = n + 1;
+    uint32_t* at = next[tile];
+    // The queues are far from the caches: their next lines are asked for before the hits
+    // reach them, so that a store seldom waits for memory. (The room goes on past the last
+    // bucket for it.)
+    if constexpr (Alone) __builtin_prefetch(at + bin_ahead, 1);
+    *at++ = hits[i];
+    next[tile] = at;
+    if ((reinterpret_cast<uintptr_t>(at) & bucket_mask) != 0) [[likely]]
       continue;
-    }
+    at -= capacity;
+    next[tile] = at;
     if constexpr (Alone) {
-      count_tile(tile, bucket, capacity);
+      count_tile(tile, at, capacity);
     } else {
-      queue(tile, bucket, capacity);
+      queue(tile, at, capacity);
     }
-    filled[tile] = 0;
   }
 }
 
@@ -110,11 +128,11 @@ void DensityTiles::add(const uint32_t* tiles, const uint32_t* hits, size_t count
 
 void DensityTiles::add_rest(TileBuckets& buckets) {
   for (uint32_t tile = 0; tile < tiles_; ++tile) {
-    const uint32_t n = buckets.filled[tile];
-    const uint32_t* bucket = buckets.hits + size_t{tile} * buckets.capacity;
+    const uint32_t* bucket = buckets.first + size_t{tile} * buckets.capacity;
+    const auto n = static_cast<uint32_t>(buckets.next[tile] - bucket);
     if (n > 0 && alone_) count_tile(tile, bucket, n);
     if (n > 0 && !alone_) queue(tile, bucket, n);
-    buckets.filled[tile] = 0;
+    buckets.next[tile] = buckets.first + size_t{tile} * buckets.capacity;
   }
 }
 
@@ -175,24 +193,34 @@ void DensityTiles::count_tile(uint32_t tile, const uint32_t* hits, size_t count)
     cells[size - 1] = 0;
     touched_[tile] = 1;
   }
-  constexpr size_t ahead = 64;  // hits whose cells are asked for before they are needed
-  for (size_t i = 0; i < count; ++i) {
-    if (i + ahead < count) __builtin_prefetch(cells + (hits[i + ahead] >> 8), 1);
-    const uint32_t hit = hits[i];
+  // Hits whose cells are asked for before they are needed; the last few need not ask.
+  constexpr size_t ahead = 64;
+  const size_t asking = count > ahead ? count - ahead : 0;
+  const auto count_hit = [&](uint32_t hit) {
     const uint32_t at = hit >> 8;
-    const uint32_t before = cells[at];
-    const uint32_t after = before + cell_hit + (hit & 0xFFu);
-    cells[at] = after;
-    most = std::max(most, after);
+    uint32_t after = 0;
     // The 4096th hit carries the count out of the word, leaving the colour sum of 4096 hits.
-    if (after < before) [[unlikely]] {
-      PixelTotals& bank = banks_[tile][at];
-      bank.hits += hits_per_wrap;
-      bank.color_sum += after;
-      cells[at] = 0;
+    const bool wrapped = __builtin_add_overflow(cells[at], cell_hit + (hit & 0xFFu), &after);
+    cells[at] = after;
+    if (wrapped) [[unlikely]] {
+      bank(tile, at, after);
     }
+    most = std::max(most, after);  // a wrapped cell's count of 0 leaves it as it was
+  };
+  for (size_t i = 0; i < asking; ++i) {
+    __builtin_prefetch(cells + (hits[i + ahead] >> 8), 1);
+    count_hit(hits[i]);
   }
+  for (size_t i = asking; i < count; ++i) count_hit(hits[i]);
   most_[tile] = most;
+}
+
+// Out of count_tile's loop, which then keeps the pixel in a register.
+void DensityTiles::bank(uint32_t tile, uint32_t at, uint32_t wrapped) {
+  PixelTotals& totals = banks_[tile][at];
+  totals.hits += hits_per_wrap;
+  totals.color_sum += wrapped;
+  cells_[(size_t{tile} << tile_shift) + at] = 0;
 }
 
 void DensityTiles::place_many(DensityGrid& grid) {

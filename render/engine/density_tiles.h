@@ -48,10 +48,12 @@ inline uint32_t packed_cell(uint32_t hits, uint32_t color_sum) { return hits << 
 // goes to the tile's queue, shared by every thread. A lone worker's buckets are the queues
 // themselves: nothing to hand over and no lock to take.
 struct TileBuckets {
-  // Bucket t at [t * capacity, (t + 1) * capacity): pixel within the tile << 8 | colour.
-  uint32_t* hits = nullptr;
-  std::vector<uint32_t> own;     // the room of hits, unless they are the queues
-  std::vector<uint32_t> filled;  // hits in each bucket
+  // Bucket t at [t * capacity, (t + 1) * capacity) from first: pixel within the tile << 8 |
+  // colour. capacity is a power of two and each bucket starts at a multiple of its size, so
+  // that where a bucket ends shows in the bits of its next place.
+  uint32_t* first = nullptr;
+  std::vector<uint32_t> own;    // the room of hits, unless they are the queues
+  std::vector<uint32_t*> next;  // per tile: where its next hit goes
   uint32_t capacity = 0;
 };
 
@@ -92,8 +94,11 @@ class DensityTiles {
 
   void queue(uint32_t tile, const uint32_t* hits, uint32_t count);
   uint32_t* take_queue();
+  uint32_t* aligned_pool();
   void give_back(uint32_t* hits);
   void count_tile(uint32_t tile, const uint32_t* hits, size_t count);
+  // A cell that wrapped, leaving `wrapped`: its 4096 hits go to the bank and the cell to 0.
+  [[gnu::noinline]] void bank(uint32_t tile, uint32_t at, uint32_t wrapped);
   template <bool Alone>
   void bin(const uint32_t* tiles, const uint32_t* hits, size_t count, TileBuckets& buckets);
 

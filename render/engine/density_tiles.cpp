@@ -45,12 +45,12 @@ uint32_t bucket_hits_for(uint32_t tiles, unsigned threads) {
       std::clamp<size_t>(room / 4 / tiles, least_bucket_hits, most_bucket_hits)));
 }
 
-// About a quarter of a tile's share of the points, a power of two and so whole buckets.
+// A quarter to a half of a tile's share of the points, a power of two and so whole buckets.
 uint32_t queue_hits_for(uint64_t points, uint32_t tiles, uint32_t bucket_hits) {
   const uint64_t share = points / tiles / 4;
   const uint32_t hits =
       static_cast<uint32_t>(std::clamp<uint64_t>(share, least_queue_hits, most_queue_hits));
-  return std::max(bucket_hits, std::bit_floor(hits));
+  return std::max(bucket_hits, std::bit_ceil(hits));
 }
 
 }  // namespace
@@ -82,8 +82,9 @@ TileBuckets DensityTiles::make_buckets() {
     buckets.first = aligned_pool();
   } else {
     buckets.capacity = bucket_hits_;
-    buckets.own.resize(aligned_room(tiles_, buckets.capacity));
-    buckets.first = aligned_in(buckets.own.data(), buckets.capacity);
+    buckets.own =
+        std::make_unique_for_overwrite<uint32_t[]>(aligned_room(tiles_, buckets.capacity));
+    buckets.first = aligned_in(buckets.own.get(), buckets.capacity);
   }
   buckets.next.resize(tiles_);
   for (uint32_t tile = 0; tile < tiles_; ++tile) {
@@ -164,12 +165,34 @@ void DensityTiles::queue(uint32_t tile, const uint32_t* hits, uint32_t count) {
     std::memcpy(q.hits + q.filled, hits, size_t{count} * sizeof(uint32_t));
     q.filled += count;
   }
-  if (full == nullptr) return;
+  if (full != nullptr) count_taken(tile, full, full_count);
+}
+
+void DensityTiles::count_taken(uint32_t tile, uint32_t* hits, uint32_t count) {
   {
     std::lock_guard lock(locks_[tile]);
-    count_tile(tile, full, full_count);
+    count_tile(tile, hits, count);
   }
-  give_back(full);
+  give_back(hits);
+}
+
+void DensityTiles::count_queued(uint32_t from) {
+  if (alone_) return;  // a lone thread's queues are counted as they fill
+  for (uint32_t k = 0; k < tiles_; ++k) {
+    const uint32_t tile = (from + k) % tiles_;
+    Queue& q = queues_[tile];
+    uint32_t* taken = nullptr;
+    uint32_t count = 0;
+    {
+      std::lock_guard lock(q.lock);
+      if (q.filled == 0) continue;
+      taken = q.hits;
+      count = q.filled;
+      q.hits = take_queue();
+      q.filled = 0;
+    }
+    count_taken(tile, taken, count);
+  }
 }
 
 void DensityTiles::count_rest(uint32_t first, uint32_t end) {

@@ -52,7 +52,9 @@ struct TileBuckets {
   // colour. capacity is a power of two and each bucket starts at a multiple of its size, so
   // that where a bucket ends shows in the bits of its next place.
   uint32_t* first = nullptr;
-  std::vector<uint32_t> own;    // the room of hits, unless they are the queues
+  // The room of hits, unless they are the queues; left as the system gives it, for the thread
+  // that bins to write first.
+  std::unique_ptr<uint32_t[]> own;
   std::vector<uint32_t*> next;  // per tile: where its next hit goes
   uint32_t capacity = 0;
 };
@@ -75,6 +77,10 @@ class DensityTiles {
   // Queues what the buckets still hold.
   void add_rest(TileBuckets& buckets);
 
+  // While others may still add: counts what every queue holds, from tile `from` on round the
+  // grid, so that a thread with no more hits to add takes on the counting left for the end.
+  void count_queued(uint32_t from);
+
   // Once no thread is adding: counts what the queues of tiles [first, end) still hold.
   void count_rest(uint32_t first, uint32_t end);
   // Then makes room for the grid's many, and says which tiles took hits.
@@ -93,6 +99,8 @@ class DensityTiles {
   };
 
   void queue(uint32_t tile, const uint32_t* hits, uint32_t count);
+  // Counts a queue taken from a tile, under the tile's lock, and gives it back.
+  void count_taken(uint32_t tile, uint32_t* hits, uint32_t count);
   uint32_t* take_queue();
   uint32_t* aligned_pool();
   void give_back(uint32_t* hits);

@@ -45,9 +45,10 @@ uint32_t bucket_hits_for(uint32_t tiles, unsigned threads) {
       std::clamp<size_t>(room / 4 / tiles, least_bucket_hits, most_bucket_hits)));
 }
 
-// A quarter to a half of a tile's share of the points, a power of two and so whole buckets.
+// Half a tile's share of the points or up to twice that, a power of two and so whole buckets:
+// larger queues fetch the tiles' cells fewer times, and the lit tiles' queues are fresh pages.
 uint32_t queue_hits_for(uint64_t points, uint32_t tiles, uint32_t bucket_hits) {
-  const uint64_t share = points / tiles / 4;
+  const uint64_t share = points / tiles / 2;
   const uint32_t hits =
       static_cast<uint32_t>(std::clamp<uint64_t>(share, least_queue_hits, most_queue_hits));
   return std::max(bucket_hits, std::bit_ceil(hits));

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "render/engine/density_engine.h"
 #include "render/engine/density_walk.h"
@@ -52,6 +55,29 @@ uint32_t queue_hits_for(uint64_t points, uint32_t tiles, uint32_t bucket_hits) {
   const uint32_t hits =
       static_cast<uint32_t>(std::clamp<uint64_t>(share, least_queue_hits, most_queue_hits));
   return std::max(bucket_hits, std::bit_ceil(hits));
+}
+
+// A bucket's hits into a queue past the caches: the queue is read only once full, long after,
+// and a store past the caches need not read the line first.
+void copy_past_caches(uint32_t* to, const uint32_t* from, uint32_t count) {
+#if defined(__x86_64__)
+  if (reinterpret_cast<uintptr_t>(to) % 16 == 0 && count % 4 == 0) {
+    for (uint32_t i = 0; i < count; i += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    }
+    return;
+  }
+#endif
+  std::memcpy(to, from, size_t{count} * sizeof(uint32_t));
+}
+
+// Orders the stores past the caches before the lock's release, for the thread that takes the
+// queue next.
+void end_copies() {
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -163,8 +189,9 @@ void DensityTiles::queue(uint32_t tile, const uint32_t* hits, uint32_t count) {
       q.hits = take_queue();
       q.filled = 0;
     }
-    std::memcpy(q.hits + q.filled, hits, size_t{count} * sizeof(uint32_t));
+    copy_past_caches(q.hits + q.filled, hits, count);
     q.filled += count;
+    end_copies();
   }
   if (full != nullptr) count_taken(tile, full, full_count);
 }

@@ -5,9 +5,15 @@
 function(arboria_install_program target)
   set(name arboria-${target})
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${name})
+  arboria_strip_installed(${CMAKE_INSTALL_BINDIR}/${name})
+endfunction()
+
+# Strips an installed file, its notes and compiler comments too, when the
+# install strips.
+function(arboria_strip_installed path)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${path}\")
     endif()")
 endfunction()

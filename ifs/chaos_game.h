@@ -74,7 +74,9 @@ constexpr uint64_t bounds_points = 1000000;
 // stream of seed, and of its maps' fixed points, each seen through seen;
 // nothing when the points run off to infinity. furthest, when given, gets
 // the walk's points that reached furthest right, left, down and up, and the
-// fixed points, from which a search can go further.
+// fixed points, from which a search can go further. The walk is shared out
+// to up to threads threads; what it finds is the same for any number.
 std::optional<Bounds> attractor_bounds(const ChaosMaps& chaos, uint64_t seed,
                                        const AffineMap& seen = {},
-                                       std::vector<PlanePoint>* furthest = nullptr);
+                                       std::vector<PlanePoint>* furthest = nullptr,
+                                       unsigned threads = 1);

@@ -183,7 +183,7 @@ std::string plan_film(const IfsDesign& from, const IfsDesign& to, const RenderRe
     return "--view screen keeps the designer's framing, which only designs exported by replay "
            "have";
   }
-  const Framing framing{s.view == ViewChoice::fit, s.margin, {}};
+  const Framing framing{s.view == ViewChoice::fit, s.margin, {}, s.threads};
   const auto frame_at_end = [&](const IfsDesign& design, View& view, ColorRamp& ramp) {
     ramp = density_ramp(design, s);
     return design_view(design, chaos_maps(design), s.seed, s.width, s.height, view, framing);

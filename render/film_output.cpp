@@ -1,21 +1,23 @@
-// libavformat writes through an I/O context of our own onto the open file;
-// libswscale turns RGB into the encoder's YUV. Frames are numbered from 0 at
-// 30 a second. The encoders run on one thread, so that a film's bytes depend
-// on nothing but its frames.
+// The film encoder module is found by a fixed path from render's own
+// executable, never through the environment or the working folder, so that
+// what encodes a film is the module installed with the program. It stays
+// loaded to the end: FFmpeg's libraries are not made to be unloaded.
 #include "render/film_output.h"
 
+#include <dlfcn.h>
 #include <strings.h>
+#include <unistd.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "render/film_encoder.h"
+
+struct FilmModule {
+  decltype(&arboria_film_open) open = nullptr;
+  decltype(&arboria_film_add) add = nullptr;
+  decltype(&arboria_film_finish) finish = nullptr;
+  decltype(&arboria_film_close) close = nullptr;
+};
 
 namespace {
-
-constexpr int io_buffer_bytes = 1 << 16;
 
 bool ends_with(const std::string& path, const char* ending) {
   const size_t length = std::char_traits<char>::length(ending);
@@ -23,59 +25,61 @@ bool ends_with(const std::string& path, const char* ending) {
          strncasecmp(path.c_str() + path.size() - length, ending, length) == 0;
 }
 
-int write_packet(void* opaque, uint8_t* data, int size) {
-  auto* file = static_cast<std::FILE*>(opaque);
-  return std::fwrite(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size)
-             ? size
-             : AVERROR(EIO);
+// The module's path from the executable's, or "" when the system does not say where that is.
+std::string module_path() {
+  std::string program(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
+  if (length <= 0 || static_cast<size_t>(length) >= program.size()) return "";
+  program.resize(static_cast<size_t>(length));  // with no link in it
+  const size_t folder = program.rfind('/');
+  const size_t prefix = folder == 0 ? 0 : program.rfind('/', folder - 1);
+  if (prefix == std::string::npos) return "";
+  return program.substr(0, prefix + 1) + FILM_ENCODER_FROM_PREFIX;
 }
 
-int64_t seek(void* opaque, int64_t offset, int whence) {
-  auto* file = static_cast<std::FILE*>(opaque);
-  if (whence == AVSEEK_SIZE) return -1;
-  if (fseeko(file, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE) != 0) return -1;
-  return ftello(file);
+template <typename Call>
+bool find_call(void* library, const char* name, Call& call) {
+  call = reinterpret_cast<Call>(dlsym(library, name));
+  return call != nullptr;
+}
+
+// The module's calls, loaded once; nullptr with why not in problem.
+const FilmModule* load_module(std::string& problem) {
+  static FilmModule module;
+  static std::string why_not = "not loaded";
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const std::string path = module_path();
+    void* library = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    decltype(&arboria_film_interface) interface = nullptr;
+    if (path.empty()) {
+      why_not = "the system does not say where render itself is";
+    } else if (library == nullptr) {
+      const char* error = dlerror();
+      why_not = error != nullptr ? error : path + " cannot be loaded";
+    } else if (!find_call(library, "arboria_film_interface", interface) ||
+               interface() != film_encoder_interface ||
+               !find_call(library, "arboria_film_open", module.open) ||
+               !find_call(library, "arboria_film_add", module.add) ||
+               !find_call(library, "arboria_film_finish", module.finish) ||
+               !find_call(library, "arboria_film_close", module.close)) {
+      why_not = path + " is of another version of render";
+    } else {
+      why_not.clear();
+    }
+    if (!why_not.empty()) {
+      why_not =
+          "a .webm or .mp4 film needs render's film encoder (a folder of PNG frames does "
+          "not): " +
+          why_not;
+    }
+  }
+  problem = why_not;
+  return why_not.empty() ? &module : nullptr;
 }
 
 }  // namespace
-
-struct FilmEncoder {
-  AVFormatContext* format = nullptr;
-  AVIOContext* io = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVStream* stream = nullptr;
-  SwsContext* scale = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  int64_t next_frame = 0;
-  uint32_t width = 0, height = 0;
-  bool header_written = false;
-
-  ~FilmEncoder() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    sws_freeContext(scale);
-    avcodec_free_context(&codec);
-    if (format != nullptr) avformat_free_context(format);
-    if (io != nullptr) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
-    }
-  }
-
-  // Sends frame (nullptr: the end) and writes the packets that come out.
-  bool send(const AVFrame* f) {
-    if (avcodec_send_frame(codec, f) < 0) return false;
-    for (;;) {
-      const int got = avcodec_receive_packet(codec, packet);
-      if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
-      if (got < 0) return false;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      if (av_interleaved_write_frame(format, packet) < 0) return false;
-    }
-  }
-};
 
 FilmFormat film_format(const std::string& path) {
   if (ends_with(path, ".webm")) return FilmFormat::webm;
@@ -83,87 +87,19 @@ FilmFormat film_format(const std::string& path) {
   return FilmFormat::folder;
 }
 
-FilmWriter::FilmWriter() = default;
-FilmWriter::~FilmWriter() = default;
-
-std::string FilmWriter::open(std::FILE* file, FilmFormat film, uint32_t width, uint32_t height) {
-  av_log_set_level(AV_LOG_ERROR);  // not its notes on every encoder it opens
-  encoder_ = std::make_unique<FilmEncoder>();
-  FilmEncoder& e = *encoder_;
-  e.width = width;
-  e.height = height;
-  const bool webm = film == FilmFormat::webm;
-  const AVCodec* codec = avcodec_find_encoder(webm ? AV_CODEC_ID_VP9 : AV_CODEC_ID_H264);
-  if (codec == nullptr) {
-    return std::string("this FFmpeg has no ") + (webm ? "VP9" : "H.264") + " encoder";
-  }
-  if (avformat_alloc_output_context2(&e.format, nullptr, webm ? "webm" : "mp4", nullptr) < 0) {
-    return "FFmpeg cannot write this kind of file";
-  }
-  auto* buffer = static_cast<unsigned char*>(av_malloc(io_buffer_bytes));
-  e.io = avio_alloc_context(buffer, io_buffer_bytes, 1, file, nullptr, write_packet, seek);
-  if (buffer == nullptr || e.io == nullptr) return "not enough memory for the film";
-  e.format->pb = e.io;
-  e.format->flags |= AVFMT_FLAG_BITEXACT;
-  e.stream = avformat_new_stream(e.format, nullptr);
-  e.codec = avcodec_alloc_context3(codec);
-  e.frame = av_frame_alloc();
-  e.packet = av_packet_alloc();
-  if (e.stream == nullptr || e.codec == nullptr || e.frame == nullptr || e.packet == nullptr) {
-    return "not enough memory for the film";
-  }
-  e.codec->width = static_cast<int>(width);
-  e.codec->height = static_cast<int>(height);
-  e.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  e.codec->time_base = AVRational{1, film_frame_rate};
-  e.codec->framerate = AVRational{film_frame_rate, 1};
-  e.codec->gop_size = film_frame_rate * 2;
-  e.codec->thread_count = 1;
-  e.codec->flags |= AV_CODEC_FLAG_BITEXACT;
-  if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (webm) {
-    av_opt_set(e.codec->priv_data, "deadline", "good", 0);
-    av_opt_set_int(e.codec->priv_data, "cpu-used", 4, 0);
-    av_opt_set_int(e.codec->priv_data, "crf", 24, 0);
-    e.codec->bit_rate = 0;
-  } else {
-    av_opt_set(e.codec->priv_data, "preset", "fast", 0);
-    av_opt_set(e.codec->priv_data, "crf", "18", 0);
-  }
-  if (avcodec_open2(e.codec, codec, nullptr) < 0) return "FFmpeg cannot open its encoder";
-  if (avcodec_parameters_from_context(e.stream->codecpar, e.codec) < 0) {
-    return "FFmpeg cannot set up the film's stream";
-  }
-  e.stream->time_base = e.codec->time_base;
-  if (avformat_write_header(e.format, nullptr) < 0) return "FFmpeg cannot write the film's header";
-  e.header_written = true;
-  e.frame->format = e.codec->pix_fmt;
-  e.frame->width = e.codec->width;
-  e.frame->height = e.codec->height;
-  if (av_frame_get_buffer(e.frame, 0) < 0) return "not enough memory for the film";
-  e.scale =
-      sws_getContext(static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_RGB24,
-                     static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_YUV420P,
-                     SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
-  if (e.scale == nullptr) return "FFmpeg cannot convert the frames";
-  return "";
+FilmWriter::~FilmWriter() {
+  if (encoder_ != nullptr) module_->close(encoder_);
 }
 
-bool FilmWriter::add(const std::vector<uint8_t>& rgb) {
-  FilmEncoder& e = *encoder_;
-  if (av_frame_make_writable(e.frame) < 0) return false;
-  const uint8_t* source[1] = {rgb.data()};
-  const int stride[1] = {static_cast<int>(e.width * 3)};
-  sws_scale(e.scale, source, stride, 0, static_cast<int>(e.height), e.frame->data,
-            e.frame->linesize);
-  e.frame->pts = e.next_frame++;
-  return e.send(e.frame);
+std::string FilmWriter::open(std::FILE* file, FilmFormat format, uint32_t width, uint32_t height) {
+  std::string problem;
+  module_ = load_module(problem);
+  if (module_ == nullptr) return problem;
+  const char* why_not = nullptr;
+  encoder_ = module_->open(file, format == FilmFormat::webm, width, height, &why_not);
+  return encoder_ != nullptr ? "" : why_not;
 }
 
-bool FilmWriter::finish() {
-  FilmEncoder& e = *encoder_;
-  if (!e.send(nullptr)) return false;
-  if (av_write_trailer(e.format) < 0) return false;
-  avio_flush(e.io);
-  return e.io->error >= 0;
-}
+bool FilmWriter::add(const std::vector<uint8_t>& rgb) { return module_->add(encoder_, rgb.data()); }
+
+bool FilmWriter::finish() { return module_->finish(encoder_); }

@@ -284,7 +284,7 @@ int render(const CommandLine& line, const IfsDesign& design, const RenderRequest
 // The outlines' seed, maps and style; the points a fit takes in beside the attractor.
 std::string outline_plan(const IfsDesign& design, Plan& plan, std::vector<PlanePoint>& shown) {
   const Settings& s = plan.settings;
-  const std::optional<Bounds> box = fit_bounds(plan.chaos, s.seed);
+  const std::optional<Bounds> box = fit_bounds(plan.chaos, s.seed, {}, s.threads);
   if (!box) return "its points run off to infinity: some map does not shrink the plane";
   OutlinePlan& outlines = plan.outlines;
   outlines.seed = seed_polygon(design, *box);
@@ -325,7 +325,7 @@ std::string plan_render(const IfsDesign& design, const RenderRequest& request, P
     return "only --method draw writes SVG or PDF; the other methods write PNG";
   }
   plan.chaos = chaos_maps(design);
-  Framing framing{s.view == ViewChoice::fit, s.margin, {}};
+  Framing framing{s.view == ViewChoice::fit, s.margin, {}, s.threads};
   if (outlines) {
     if (const std::string problem = outline_plan(design, plan, framing.also_shown);
         !problem.empty()) {

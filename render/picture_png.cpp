@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -49,24 +51,54 @@ bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t 
          std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
 }
 
-void pack(std::vector<uint8_t>& rows, Band& band, bool last) {
-  z_stream z{};
-  if (deflateInit2(&z, compression_level, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
-    band.failed = true;
-    return;
-  }
-  band.size = rows.size();
-  band.packed.resize(deflateBound(&z, static_cast<uLong>(rows.size())) + 16);
-  z.next_in = rows.data();
-  z.avail_in = static_cast<uInt>(rows.size());
-  z.next_out = band.packed.data();
-  z.avail_out = static_cast<uInt>(band.packed.size());
-  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  band.failed = last ? result != Z_STREAM_END : result != Z_OK || z.avail_in != 0;
-  band.packed.resize(band.packed.size() - z.avail_out);
-  deflateEnd(&z);
-  band.adler = adler32_z(adler32(0, nullptr, 0), rows.data(), rows.size());
+// zlib's room, written before zlib sees it: zlib reads its hash chains before it first writes
+// them, which in fresh pages maps the system's shared zero page that the write must replace,
+// flushing the address translations of every core the threads run on.
+voidpf written_room(voidpf, uInt items, uInt size) {
+  const size_t bytes = size_t{items} * size;
+  void* room = std::malloc(bytes);
+  if (room != nullptr) std::memset(room, 0, bytes);
+  return room;
 }
+
+void free_room(voidpf, voidpf room) { std::free(room); }
+
+// A thread's deflate stream, set up once and reset for each band, so that its window and tables
+// are the same memory for every band and not fresh pages each time, which the system must zero.
+class BandPacker {
+ public:
+  BandPacker() {
+    z_.zalloc = written_room;
+    z_.zfree = free_room;
+    ready_ = deflateInit2(&z_, compression_level, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
+  }
+  ~BandPacker() {
+    if (ready_) deflateEnd(&z_);
+  }
+  BandPacker(const BandPacker&) = delete;
+  BandPacker& operator=(const BandPacker&) = delete;
+
+  void pack(std::vector<uint8_t>& rows, Band& band, bool last) {
+    if (!ready_ || deflateReset(&z_) != Z_OK) {
+      band.failed = true;
+      return;
+    }
+    band.size = rows.size();
+    band.packed.resize(deflateBound(&z_, static_cast<uLong>(rows.size())) + 16);
+    z_.next_in = rows.data();
+    z_.avail_in = static_cast<uInt>(rows.size());
+    z_.next_out = band.packed.data();
+    z_.avail_out = static_cast<uInt>(band.packed.size());
+    const int result = deflate(&z_, last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.failed = last ? result != Z_STREAM_END : result != Z_OK || z_.avail_in != 0;
+    band.packed.resize(band.packed.size() - z_.avail_out);
+    band.adler = adler32_z(adler32(0, nullptr, 0), rows.data(), rows.size());
+  }
+
+ private:
+  z_stream z_{};
+  bool ready_ = false;
+};
 
 // The bands of a picture, made by threads that each take the next one, and handed to the
 // writer in order.
@@ -94,8 +126,17 @@ class BandQueue {
     return bands_[band].done;
   }
   Band& band(uint32_t b) { return bands_[b]; }
+  // Room for a band's packed bytes: that of a band written, once there is one.
+  std::vector<uint8_t> spare_room() {
+    std::lock_guard lock(lock_);
+    if (spare_.empty()) return {};
+    std::vector<uint8_t> room = std::move(spare_.back());
+    spare_.pop_back();
+    return room;
+  }
   void written(uint32_t band) {
     std::lock_guard lock(lock_);
+    spare_.push_back(std::move(bands_[band].packed));
     bands_[band] = Band{};
     written_ = band + 1;
     changed_.notify_all();
@@ -115,6 +156,7 @@ class BandQueue {
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<Band> bands_;
+  std::vector<std::vector<uint8_t>> spare_;  // the packed bytes' room of bands written
   size_t ahead_;
   uint32_t next_ = 0, written_ = 0;
   unsigned running_out_ = 0;  // threads that took their last band
@@ -153,14 +195,16 @@ PngWrite write_png_bands(std::FILE* file, uint32_t width, uint32_t height, uint3
   BandQueue queue(bands, at_once);
   const auto make_bands = [&] {
     std::vector<uint8_t> rows;
+    BandPacker packer;
     while (const std::optional<uint32_t> b = queue.take(stop)) {
       const uint32_t top = *b * band_rows;
       const uint32_t count = std::min(band_rows, height - top);
       Band band;
+      band.packed = queue.spare_room();
       try {
         rows.assign(count * row_bytes, 0);
         for (uint32_t r = 0; r < count; ++r) fill(top + r, rows.data() + r * row_bytes + 1);
-        pack(rows, band, *b + 1 == bands);
+        packer.pack(rows, band, *b + 1 == bands);
       } catch (const std::bad_alloc&) {
         band.failed = true;
       }

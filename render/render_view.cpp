@@ -77,9 +77,10 @@ View designer_view(const DesignerLook& look, uint32_t width, uint32_t height) {
           down * m[3],  scale * m[4] + left, down * m[5] + top};
 }
 
-std::optional<Bounds> fit_bounds(const ChaosMaps& chaos, uint64_t seed, const AffineMap& seen) {
+std::optional<Bounds> fit_bounds(const ChaosMaps& chaos, uint64_t seed, const AffineMap& seen,
+                                 unsigned threads) {
   std::vector<PlanePoint> beam;
-  std::optional<Bounds> box = attractor_bounds(chaos, seed, seen, &beam);
+  std::optional<Bounds> box = attractor_bounds(chaos, seed, seen, &beam, threads);
   if (!box) return std::nullopt;
   Bounds reached = *box;
   reach_further(chaos, seen, beam, reached);
@@ -127,7 +128,7 @@ std::string design_view(const IfsDesign& design, const ChaosMaps& chaos, uint64_
   constexpr const char* out_of_range =
       "its attractor is too large or too small to fit in a picture";
   const AffineMap seen = fit_orientation(design);
-  std::optional<Bounds> bounds = fit_bounds(chaos, seed, seen);
+  std::optional<Bounds> bounds = fit_bounds(chaos, seed, seen, framing.threads);
   if (!bounds) {
     const bool all_contract = std::all_of(chaos.maps.begin(), chaos.maps.end(), contracts);
     // Every map shrinks the plane: the points only ran past the largest number.

@@ -27,13 +27,15 @@ View designer_view(const DesignerLook& look, uint32_t width, uint32_t height);
 // The box a fit frames, seen through seen: attractor_bounds, grown where
 // a search from the walk's furthest points reaches ends that it missed;
 // nothing when the points run off to infinity.
-std::optional<Bounds> fit_bounds(const ChaosMaps& chaos, uint64_t seed, const AffineMap& seen = {});
+std::optional<Bounds> fit_bounds(const ChaosMaps& chaos, uint64_t seed, const AffineMap& seen = {},
+                                 unsigned threads = 1);
 
 // How a design is framed: fitted with a margin, or on the designer's screen.
 struct Framing {
   bool fit = true;
   double margin = fit_margin;
   std::vector<PlanePoint> also_shown;  // design points the fit takes in beside the attractor
+  unsigned threads = 1;                // that the fit's walk may take
 };
 
 // The plane as a fit first sees it: an exported design as on the designer's

@@ -82,6 +82,37 @@ void ground_row(const ToneMap& tone, uint32_t width, uint8_t* rgb) {
   }
 }
 
+// A pixel's sums over its samples, in registers rather than memory.
+struct Light {
+  float red = 0, green = 0, blue = 0;  // light times colour
+  float sum = 0;
+};
+
+// Adds the grid's cell at `at` to a pixel's sums.
+[[gnu::always_inline]] inline void add_cell(const ToneMap& tone, size_t at, Light& sums) {
+  const DensityGrid& grid = *tone.grid;
+  const uint32_t cell = grid.cells[at];
+  if (cell == 0) return;
+  uint32_t count = 0, place = 0;
+  float light = 0;
+  if (cell >= density::cell_hit) {  // a few hits, packed in the cell
+    count = cell >> 20;
+    const uint64_t rounded = (cell & density::cell_color_mask) + count / 2;  // below 2^20
+    place = std::min(255u, static_cast<uint32_t>((rounded * tone.place_factors[count]) >> 40));
+    light = tone.brightness_table[count];  // the table reaches the largest count
+  } else {
+    const DensityPixel pixel = grid.pixel(at);
+    count = pixel.count;
+    place = static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count));
+    light = brightness(tone, count);
+  }
+  const std::array<float, 3>& color = tone.ramp_floats[place];
+  sums.red += light * color[0];
+  sums.green += light * color[1];
+  sums.blue += light * color[2];
+  sums.sum += light;
+}
+
 }  // namespace
 
 float tone_brightness(const ToneMap& tone, double count) {
@@ -126,55 +157,40 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   if (grid.empty_between(top, top + size_t{factor} * grid.width)) {
     return ground_row(tone, width, rgb);
   }
-  const uint32_t* cells = grid.cells.data();
-  const uint64_t* place_factors = tone.place_factors.data();
-  const float* brightness_table = tone.brightness_table.data();
   const float per_sample = 1.0f / static_cast<float>(factor * factor);
-  for (uint32_t x = 0; x < width; ++x) {
+  const auto put = [&](const Light& light, uint32_t x) {
+    uint8_t* out = rgb + size_t{x} * pixel_bytes;
+    if (light.sum == 0) {  // the ground, as put_pixel would make it
+      std::memcpy(out, tone.look.background.data(), 3);
+      if (tone.look.transparent) std::memset(out, 0, 4);
+      return;
+    }
+    const float sums[3] = {light.red, light.green, light.blue};
+    put_pixel(tone, sums, light.sum, per_sample, out);
+  };
+  uint32_t x = 0;
+  while (x < width) {
     if (x % ground_run == 0) {
       // Most of a picture is ground: a run of pixels whose cells are all zeros is skipped.
       const uint32_t run = std::min(ground_run, width - x);
-      if (no_hits(cells + top + size_t{x} * factor, grid.width, factor, run * factor)) {
+      if (no_hits(grid.cells.data() + top + size_t{x} * factor, grid.width, factor, run * factor)) {
         ground_row(tone, run, rgb + size_t{x} * pixel_bytes);
-        x += run - 1;
+        x += run;
         continue;
       }
     }
-    float red = 0, green = 0, blue = 0;  // in registers, not memory
-    float light_sum = 0;
+    // Two pixels at a time, each with sums of its own, so that their additions overlap.
+    const bool pair = x + 1 < width;
+    Light left, right;
     for (uint32_t sy = 0; sy < factor; ++sy) {
       const size_t row = top + size_t{sy} * grid.width + size_t{x} * factor;
       for (uint32_t sx = 0; sx < factor; ++sx) {
-        const uint32_t cell = cells[row + sx];
-        if (cell == 0) continue;
-        uint32_t count = 0, place = 0;
-        float light = 0;
-        if (cell >= density::cell_hit) {  // a few hits, packed in the cell
-          count = cell >> 20;
-          const uint64_t rounded = (cell & density::cell_color_mask) + count / 2;  // below 2^20
-          place = std::min(255u, static_cast<uint32_t>((rounded * place_factors[count]) >> 40));
-          light = brightness_table[count];  // the table reaches the largest count
-        } else {
-          const DensityPixel pixel = grid.pixel(row + sx);
-          count = pixel.count;
-          place =
-              static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count));
-          light = brightness(tone, count);
-        }
-        const std::array<float, 3>& color = tone.ramp_floats[place];
-        red += light * color[0];
-        green += light * color[1];
-        blue += light * color[2];
-        light_sum += light;
+        add_cell(tone, row + sx, left);
+        if (pair) add_cell(tone, row + factor + sx, right);
       }
     }
-    uint8_t* out = rgb + size_t{x} * pixel_bytes;
-    if (light_sum == 0) {  // the ground, as put_pixel would make it
-      std::memcpy(out, tone.look.background.data(), 3);
-      if (tone.look.transparent) std::memset(out, 0, 4);
-      continue;
-    }
-    const float sums[3] = {red, green, blue};
-    put_pixel(tone, sums, light_sum, per_sample, out);
+    put(left, x);
+    if (pair) put(right, x + 1);
+    x += pair ? 2 : 1;
   }
 }

@@ -25,6 +25,33 @@ extern char** environ;
 namespace {
 
 constexpr uint32_t poster_width = 4096, poster_height = 3072, supersampling = 3;
+constexpr char points_counter[] = "points";
+
+// The min rows' points a second over the minimum time. Google Benchmark takes each statistic of
+// every counter as of the time, so its min row has the least of the repetitions' rates: the
+// points over the longest time. Each run also counts its points, the same in every repetition and
+// so in every row, to divide by the row's time; that count is not shown.
+class MinRateReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& reports) override {
+    std::vector<Run> shown = reports;
+    for (Run& run : shown) {
+      const auto points = run.counters.find(points_counter);
+      if (points == run.counters.end()) continue;
+      const auto rate = run.counters.find("items_per_second");
+      const double seconds =
+          run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
+          rate != run.counters.end() && seconds > 0) {
+        rate->second.value = points->second.value / seconds;
+      }
+      run.counters.erase(points);
+    }
+    ConsoleReporter::ReportRuns(shown);
+  }
+};
 
 unsigned thread_count(int64_t asked) {
   return asked > 0 ? static_cast<unsigned>(asked)
@@ -55,6 +82,12 @@ const std::string& work_folder() {
   return folder;
 }
 
+// The points of a run: its items a second, and the points themselves for MinRateReporter.
+void count_points(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters[points_counter] = static_cast<double>(state.iterations() * state.range(0));
+}
+
 // render with the method, for points and threads of the state's arguments.
 void time_command(benchmark::State& state, const char* method) {
   const std::string& folder = work_folder();
@@ -83,7 +116,7 @@ void time_command(benchmark::State& state, const char* method) {
       return;
     }
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  count_points(state);
 }
 
 void whole_command(benchmark::State& state) { time_command(state, "density"); }
@@ -138,7 +171,7 @@ void plain_loop_on(benchmark::State& state, uint32_t grid_factor) {
     benchmark::DoNotOptimize(counts);
     std::free(counts);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  count_points(state);
 }
 
 // threads 0: every core. 10^6 points show the fixed cost of a run.
@@ -165,4 +198,12 @@ BENCHMARK(plain_loop_on_picture)->Apply(cases);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MinRateReporter reporter(isatty(STDOUT_FILENO) != 0 ? MinRateReporter::OO_Color
+                                                      : MinRateReporter::OO_None);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

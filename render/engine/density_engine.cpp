@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -91,8 +92,10 @@ struct Run {
 // One thread's buffers, made before the threads start so that a failure to get them is the
 // caller's exception and not the end of the program.
 struct Workspace {
-  std::vector<uint32_t> tiles;  // one piece of walk() at a time
-  std::vector<uint32_t> hits;
+  // One piece of walk() at a time; left as the system gives them, for the worker to write
+  // first, side by side with the others.
+  std::unique_ptr<uint32_t[]> tiles;
+  std::unique_ptr<uint32_t[]> hits;
   density::TileBuckets buckets;
 };
 
@@ -111,9 +114,8 @@ void run_chunks(Run& run, Workspace& work) {
       const uint64_t points = std::min<uint64_t>(left, steps64 * streams_per_chunk);
       const unsigned plotting_in_last =
           static_cast<unsigned>(points - (steps64 - 1) * streams_per_chunk);
-      density::walk(run.maps, streams, steps, plotting_in_last, work.tiles.data(),
-                    work.hits.data());
-      run.tiles.add(work.tiles.data(), work.hits.data(), size_t{steps} * streams_per_chunk,
+      density::walk(run.maps, streams, steps, plotting_in_last, work.tiles.get(), work.hits.get());
+      run.tiles.add(work.tiles.get(), work.hits.get(), size_t{steps} * streams_per_chunk,
                     work.buckets);
       left -= points;
       run.points_done.fetch_add(points, std::memory_order_relaxed);
@@ -121,11 +123,16 @@ void run_chunks(Run& run, Workspace& work) {
   }
 }
 
-void run_worker(Run& run, Workspace& work) {
+// Worker `index` of `workers`.
+void run_worker(Run& run, Workspace& work, unsigned index, unsigned workers) {
   std::exception_ptr failure;
   try {
     run_chunks(run, work);
-    if (!run.stopping()) run.tiles.add_rest(work.buckets);
+    if (!run.stopping()) {
+      run.tiles.add_rest(work.buckets);
+      // While the others walk their last chunks; each worker from a tile of its own.
+      run.tiles.count_queued(static_cast<uint32_t>(uint64_t{run.tiles.tiles()} * index / workers));
+    }
   } catch (...) {
     failure = std::current_exception();
     run.stop.store(true);
@@ -283,15 +290,16 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
   grid.many.clear();
   grid.many_first.clear();
   grid.tile_hit.clear();
-  density::DensityTiles tiles(grid, job.points, threads);
+  const uint64_t chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
+  const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, chunks));
+  density::DensityTiles tiles(grid, job.points, workers);
   Run run(job, tiles);
-  run.chunks = job.points / chunk_points + (job.points % chunk_points != 0 ? 1 : 0);
-  const unsigned workers = static_cast<unsigned>(std::min<uint64_t>(threads, run.chunks));
+  run.chunks = chunks;
 
   std::vector<Workspace> work(workers);
   for (unsigned i = 0; i < workers; ++i) {
-    work[i].tiles.resize(walk_steps * streams_per_chunk);
-    work[i].hits.resize(walk_steps * streams_per_chunk);
+    work[i].tiles = std::make_unique_for_overwrite<uint32_t[]>(walk_steps * streams_per_chunk);
+    work[i].hits = std::make_unique_for_overwrite<uint32_t[]>(walk_steps * streams_per_chunk);
     work[i].buckets = tiles.make_buckets();
   }
   if (job.caller_thread_only) {
@@ -301,7 +309,7 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
     running.reserve(workers);
     try {
       for (unsigned i = 0; i < workers; ++i) {
-        running.emplace_back([&run, &work, i] { run_worker(run, work[i]); });
+        running.emplace_back([&run, &work, i, workers] { run_worker(run, work[i], i, workers); });
       }
     } catch (...) {
       run.stop.store(true);

@@ -45,23 +45,30 @@ inline void finish_pixel(const PixelTotals& totals, uint32_t& count, uint64_t& c
 inline uint32_t packed_cell(uint32_t hits, uint32_t color_sum) { return hits << 20 | color_sum; }
 
 // One thread's hits, binned by tile in a few cache lines a tile, at home in L2; a full bucket
-// goes to the tile's queue, shared by every thread.
+// goes to the tile's queue, shared by every thread. A lone worker's buckets are the queues
+// themselves: nothing to hand over and no lock to take.
 struct TileBuckets {
-  // Bucket t at [t * capacity, (t + 1) * capacity): pixel within the tile << 8 | colour.
-  std::vector<uint32_t> hits;
-  std::vector<uint32_t> filled;  // hits in each bucket
+  // Bucket t at [t * capacity, (t + 1) * capacity) from first: pixel within the tile << 8 |
+  // colour. capacity is a power of two and each bucket starts at a multiple of its size, so
+  // that where a bucket ends shows in the bits of its next place.
+  uint32_t* first = nullptr;
+  // The room of hits, unless they are the queues; left as the system gives it, for the thread
+  // that bins to write first.
+  std::unique_ptr<uint32_t[]> own;
+  std::vector<uint32_t*> next;  // per tile: where its next hit goes
   uint32_t capacity = 0;
 };
 
 class DensityTiles {
  public:
   // The grid's cells must have their size and hold zeros. points and threads size the queues:
-  // the more hits a tile's queue holds, the fewer times its cells come from memory.
+  // the more hits a tile's queue holds, the fewer times its cells come from memory. With one
+  // thread adding, make_buckets is asked once.
   DensityTiles(DensityGrid& grid, uint64_t points, unsigned threads);
 
   uint32_t tiles() const { return tiles_; }
 
-  TileBuckets make_buckets() const;
+  TileBuckets make_buckets();
 
   // Bins hits as walk() writes them (those with tile outside_grid are skipped), queueing the
   // buckets that fill up.
@@ -69,6 +76,10 @@ class DensityTiles {
 
   // Queues what the buckets still hold.
   void add_rest(TileBuckets& buckets);
+
+  // While others may still add: counts what every queue holds, from tile `from` on round the
+  // grid, so that a thread with no more hits to add takes on the counting left for the end.
+  void count_queued(uint32_t from);
 
   // Once no thread is adding: counts what the queues of tiles [first, end) still hold.
   void count_rest(uint32_t first, uint32_t end);
@@ -88,15 +99,23 @@ class DensityTiles {
   };
 
   void queue(uint32_t tile, const uint32_t* hits, uint32_t count);
+  // Counts a queue taken from a tile, under the tile's lock, and gives it back.
+  void count_taken(uint32_t tile, uint32_t* hits, uint32_t count);
   uint32_t* take_queue();
+  uint32_t* aligned_pool();
   void give_back(uint32_t* hits);
   void count_tile(uint32_t tile, const uint32_t* hits, size_t count);
+  // A cell that wrapped, leaving `wrapped`: its 4096 hits go to the bank and the cell to 0.
+  [[gnu::noinline]] void bank(uint32_t tile, uint32_t at, uint32_t wrapped);
+  template <bool Alone>
+  void bin(const uint32_t* tiles, const uint32_t* hits, size_t count, TileBuckets& buckets);
 
   uint32_t* cells_;
   size_t pixels_;
   uint32_t tiles_;
   uint32_t bucket_hits_;  // a thread's bucket for a tile
   uint32_t queue_hits_;   // a tile's queue
+  bool alone_;            // one thread adds: its buckets are the queues
   std::unique_ptr<Queue[]> queues_;
   // A queue for every tile and one for every thread that counts a full one: fresh pages,
   // touched only for the tiles hit.

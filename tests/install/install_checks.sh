@@ -14,6 +14,11 @@ programs=(designer triangle evolve replay render plot-fitness)
 version=$(sed -n 's/^inline constexpr char arboria_version\[\] = "\(.*\)";$/\1/p' \
   "$build/generated/common/version.h")
 
+# The installed files, with the machine's architecture for MULTIARCH.
+expected_files() {
+  sed "s|/MULTIARCH/|/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/|" "$manifest"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -26,7 +31,7 @@ case $check in
     ;;
 
   files)
-    diff -u "$manifest" <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
+    diff -u <(expected_files) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
       fail "the installed files differ from $manifest"
     for program in "${programs[@]}"; do
       [[ -x $prefix/bin/arboria-$program ]] || fail "arboria-$program is not executable"
@@ -113,7 +118,7 @@ case $check in
   package_contents)
     deb=$work/package/arboria_${version}_$(dpkg --print-architecture).deb
     [[ -f $deb ]] || fail "no package $deb"
-    diff -u <(sed 's|^|usr/|' "$manifest") \
+    diff -u <(expected_files | sed 's|^|usr/|') \
       <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort) ||
       fail "the package holds other files than $manifest"
     [[ $(dpkg-deb --field "$deb" Package) == arboria ]] || fail "package name"

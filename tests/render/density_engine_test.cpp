@@ -99,19 +99,22 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
 }
 
 TEST(DensityEngine, CountsEveryPointThatLandsInside) {
-  for (const uint32_t size : {64u, 1000u}) {  // one tile; several, whose queues fill up
-    DensityJob job;
-    job.maps = triangle_maps(size);
-    job.width = size;
-    job.height = size;
-    job.points = size == 64 ? 1'000'003 : 4'000'003;
-    job.threads = 4;
-    const DensityGrid grid = run(job);
-    EXPECT_EQ(grid.width, size);
-    EXPECT_EQ(grid.height, size);
-    EXPECT_EQ(total_hits(grid), job.points) << size;
-    EXPECT_EQ(grid.largest, largest_count(grid)) << size;
-    EXPECT_EQ(grid.pixel(size_t{size} * size - 1).count, 0u);  // the corner the triangle leaves
+  // One tile; several, whose queues fill up. One thread counts its queues itself.
+  for (const uint32_t size : {64u, 1000u}) {
+    for (const unsigned threads : {1u, 4u}) {
+      DensityJob job;
+      job.maps = triangle_maps(size);
+      job.width = size;
+      job.height = size;
+      job.points = size == 64 ? 1'000'003 : 4'000'003;
+      job.threads = threads;
+      const DensityGrid grid = run(job);
+      EXPECT_EQ(grid.width, size);
+      EXPECT_EQ(grid.height, size);
+      EXPECT_EQ(total_hits(grid), job.points) << size << ", " << threads;
+      EXPECT_EQ(grid.largest, largest_count(grid)) << size << ", " << threads;
+      EXPECT_EQ(grid.pixel(size_t{size} * size - 1).count, 0u);  // the corner left empty
+    }
   }
 }
 

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,42 @@ TEST_F(TwoTrees, RefuseFilmsThatCannotBeMade) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.ifs", "b.ifs", "fern.ifs"}));
+}
+
+// A render with no film encoder beside it says so for a film in a file and leaves nothing behind;
+// its posters and folders of frames are those of the render that has one.
+TEST_F(TwoTrees, WithoutTheFilmEncoderMakeAllButFilmFiles) {
+  RunFolder elsewhere;
+  std::filesystem::create_directory(elsewhere / "bin");
+  const std::string lone = elsewhere / "bin/render";
+  std::filesystem::copy_file(RENDER_PATH, lone);
+  const std::string missing =
+      std::filesystem::canonical(elsewhere.path()).string() + "/" FILM_ENCODER_FROM_PREFIX;
+  for (const char* film : {"morph.webm", "morph.mp4"}) {
+    const ChildRun run = run_render_at(
+        lone, folder,
+        {"a.ifs", "--to", "b.ifs", "--frames", "2", "--size", "64x48", "--output", film});
+    EXPECT_EQ(run.status, 1) << film;
+    EXPECT_NE(run.err.find("a .webm or .mp4 film needs render's film encoder"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.ifs", "b.ifs"}));
+  const std::vector<std::string> small = {"--size", "64x48", "--points", "50000"};
+  // The same picture from both, into output and output's file made (for a folder).
+  const auto both_make = [&](std::vector<std::string> arguments, const std::string& output,
+                             const std::string& made) {
+    arguments.insert(arguments.end(), small.begin(), small.end());
+    arguments.insert(arguments.end(), {"--output", "own" + output});
+    ASSERT_EQ(run_render(folder, arguments).status, 0);
+    arguments.back() = "lone" + output;
+    ASSERT_EQ(run_render_at(lone, folder, arguments).status, 0);
+    const std::string own = file_text(folder / ("own" + output + made));
+    EXPECT_EQ(file_text(folder / ("lone" + output + made)), own) << output;
+    EXPECT_NE(own, "") << output;
+  };
+  both_make({"a.ifs"}, ".png", "");
+  both_make({"a.ifs", "--to", "b.ifs", "--frames", "2"}, "-frames", "/frame-00002.png");
 }
 
 // The parts of a matrix give it back, and a blend halfway between two turns of a shape is the

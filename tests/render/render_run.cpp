@@ -50,6 +50,11 @@ ChildRun run_render(const RunFolder& folder, const std::vector<std::string>& arg
   return run_in(RENDER_PATH, "render", folder, arguments);
 }
 
+ChildRun run_render_at(const std::string& program, const RunFolder& folder,
+                       const std::vector<std::string>& arguments) {
+  return run_in(program.c_str(), "render", folder, arguments);
+}
+
 ChildRun run_replay(const RunFolder& folder, const std::vector<std::string>& arguments) {
   return run_in(REPLAY_PATH, "replay", folder, arguments);
 }

@@ -27,6 +27,9 @@ class RunFolder {
 
 // render with arguments, started in folder.
 ChildRun run_render(const RunFolder& folder, const std::vector<std::string>& arguments);
+// The render program at path (a copy elsewhere) with arguments, started in folder.
+ChildRun run_render_at(const std::string& program, const RunFolder& folder,
+                       const std::vector<std::string>& arguments);
 // replay with arguments, started in folder.
 ChildRun run_replay(const RunFolder& folder, const std::vector<std::string>& arguments);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/uninitialised_array.h"
 #include "screen/memory_screen.h"
 #include "screen/screen.h"
 
@@ -447,7 +448,7 @@ template <typename Coordinate>
     make_room();
   const uint16_t clip = current_clip();  // may draw the log, emptying it
   if (outline_points == nullptr) [[unlikely]]
-    outline_points = std::unique_ptr<uint32_t[]>(new uint32_t[most_outline_points]);
+    outline_points = uninitialised_array<uint32_t>(most_outline_points);
   uint32_t* const points = &outline_points[outline_points_used];
   uint64_t shape = count;
   int low_x = s.x, low_y = s.y, high_x = s.x, high_y = s.y;

@@ -17,6 +17,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "common/uninitialised_array.h"
 #include "render/engine/density_tiles.h"
 #include "render/engine/density_walk.h"
 #include "render/engine/joined_thread.h"
@@ -298,8 +299,8 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
 
   std::vector<Workspace> work(workers);
   for (unsigned i = 0; i < workers; ++i) {
-    work[i].tiles = std::make_unique_for_overwrite<uint32_t[]>(walk_steps * streams_per_chunk);
-    work[i].hits = std::make_unique_for_overwrite<uint32_t[]>(walk_steps * streams_per_chunk);
+    work[i].tiles = uninitialised_array<uint32_t>(walk_steps * streams_per_chunk);
+    work[i].hits = uninitialised_array<uint32_t>(walk_steps * streams_per_chunk);
     work[i].buckets = tiles.make_buckets();
   }
   if (job.caller_thread_only) {

@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "common/uninitialised_array.h"
 #include "render/engine/density_engine.h"
 #include "render/engine/density_walk.h"
 
@@ -109,8 +110,7 @@ TileBuckets DensityTiles::make_buckets() {
     buckets.first = aligned_pool();
   } else {
     buckets.capacity = bucket_hits_;
-    buckets.own =
-        std::make_unique_for_overwrite<uint32_t[]>(aligned_room(tiles_, buckets.capacity));
+    buckets.own = uninitialised_array<uint32_t>(aligned_room(tiles_, buckets.capacity));
     buckets.first = aligned_in(buckets.own.get(), buckets.capacity);
   }
   buckets.next.resize(tiles_);

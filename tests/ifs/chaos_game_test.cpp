@@ -30,11 +30,15 @@ ChaosMaps two_maps(const AffineMap& one, const AffineMap& other) {
 std::vector<Case> cases() {
   std::vector<Case> all;
   for (const auto& entry : std::filesystem::directory_iterator(DESIGNS_DIR)) {
+    if (entry.path().extension() != ".ifs") continue;  // the gallery's table lives beside them
     DesignFile file;
     std::vector<IfsDesign> designs;
     IfsError error;
     EXPECT_EQ(read_design_file(entry.path().c_str(), file), "") << entry.path();
-    EXPECT_TRUE(read_ifs(file.text, designs, error)) << entry.path() << ": " << error.message;
+    if (!read_ifs(file.text, designs, error)) {
+      ADD_FAILURE() << entry.path() << ": " << error.message;
+      continue;  // a design read in part may have no maps to walk
+    }
     for (const IfsDesign& design : designs) all.push_back({design.name, chaos_maps(design)});
   }
   // Turns that shrink by a ten-thousandth: two walks meet only after tens of thousands of moves.

@@ -130,7 +130,8 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   const uint32_t max_count = grid.largest;
   tone.log_max = std::log1p(static_cast<double>(max_count));
   // A count for each entry from 0 to max_count (a table of one when nothing was hit).
-  const uint64_t table_size = std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1);
+  const auto table_size =
+      static_cast<size_t>(std::min<uint64_t>(brightness_table_size, uint64_t{max_count} + 1));
   tone.brightness_table.resize(table_size, 0.0f);
   for (uint32_t count = 1; count < tone.brightness_table.size(); ++count) {
     tone.brightness_table[count] = light_of(tone, static_cast<double>(count));
@@ -141,7 +142,7 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   // n * (2^40 / count + 1) exceeds n * 2^40 / count by less than n / 2^12 * 2^40 / 2^40, which
   // stays below 1 / count: the floor is the same.
   tone.place_factors.assign(density::hits_per_wrap, 0);
-  for (uint64_t count = 1; count < density::hits_per_wrap; ++count) {
+  for (size_t count = 1; count < density::hits_per_wrap; ++count) {
     tone.place_factors[count] = (uint64_t{1} << 40) / count + 1;
   }
   return tone;

@@ -213,9 +213,21 @@ export function tellDesignsChanged() {
   if (channel) channel.postMessage({ changed: true });
 }
 
+// Another tab's changes come a key at a time while it is typed into: they
+// are heard at most once in a tenth of a second.
+let heardPending = false;
+function heardDesignsChanged() {
+  if (heardPending) return;
+  heardPending = true;
+  setTimeout(() => {
+    heardPending = false;
+    listeners.changed.forEach((listener) => listener());
+  }, 100);
+}
+
 if (channel) {
   channel.onmessage = ({ data }) => {
-    if (data.changed) listeners.changed.forEach((listener) => listener());
+    if (data.changed) heardDesignsChanged();
     if (data.takeOver && data.takeOver === tabStored(names.tab) && release) {
       const done = release;
       release = null;
@@ -225,9 +237,7 @@ if (channel) {
   };
 }
 window.addEventListener('storage', (event) => {
-  if (event.key === null || event.key === names.index || ownItem.test(event.key)) {
-    listeners.changed.forEach((listener) => listener());
-  }
+  if (event.key === null || event.key === names.index || ownItem.test(event.key)) heardDesignsChanged();
 });
 
 // Asks the tab that records design id to stop, waits for its lock, and

@@ -316,6 +316,19 @@ async function manyDesignsWriteLittle(run) {
       }
     };
     await shows(expected, 'after typing');
+    // A burst of changes heard from another tab redraws the list about once, not once a change.
+    const redraws = await other.evaluate(async (id) => {
+      let records = 0;
+      const watch = new MutationObserver((changes) => { records += changes.length; });
+      watch.observe(document.getElementById('design-list'), { childList: true });
+      for (let i = 0; i < 30; i++) {
+        window.dispatchEvent(new StorageEvent('storage', { key: `arboria.design.${id}.changed` }));
+      }
+      await new Promise((done) => setTimeout(done, 400));
+      watch.disconnect();
+      return records;
+    }, typed);
+    if (redraws === 0 || redraws > 3) throw new Error(`30 changes heard from another tab redrew its list ${redraws} times`);
     // The rename, in the other tab, writes the list without the thumbnails.
     const renamed = ids[9];
     await other.evaluate((id) => {

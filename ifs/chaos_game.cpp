@@ -102,7 +102,7 @@ struct Reach {
 
   // As the one walk takes a point: a strictly further one moves an end.
   void take(PlanePoint p, PlanePoint q) {
-    const bool moves[4] = {q.x > ends[0], q.x<ends[1], q.y> ends[2], q.y < ends[3]};
+    const bool moves[4] = {(q.x > ends[0]), (q.x < ends[1]), (q.y > ends[2]), (q.y < ends[3])};
     const double at[4] = {q.x, q.x, q.y, q.y};
     for (int side = 0; side < 4; ++side) {
       if (moves[side]) {

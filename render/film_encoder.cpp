@@ -44,7 +44,6 @@ struct FilmEncoder {
   AVPacket* packet = nullptr;
   int64_t next_frame = 0;
   uint32_t width = 0, height = 0;
-  bool header_written = false;
 
   ~FilmEncoder() {
     av_packet_free(&packet);
@@ -120,7 +119,6 @@ const char* set_up(FilmEncoder& e, std::FILE* file, bool webm, uint32_t width, u
   }
   e.stream->time_base = e.codec->time_base;
   if (avformat_write_header(e.format, nullptr) < 0) return "FFmpeg cannot write the film's header";
-  e.header_written = true;
   e.frame->format = e.codec->pix_fmt;
   e.frame->width = e.codec->width;
   e.frame->height = e.codec->height;

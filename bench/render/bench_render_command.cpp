@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,21 @@ void count_points(benchmark::State& state) {
   state.counters[points_counter] = static_cast<double>(state.iterations() * state.range(0));
 }
 
+// Whether a case runs once untimed before its first repetition. Fresh pages can cost a short run
+// far more than its work: this machine's host takes back memory that has been free for a second
+// or two and must then supply it again, so the first run after a pause can take 10 times as long
+// as the next. A case shorter than about a second is therefore timed as a user's second run
+// finds the system, on either side; a long one pays the same on both and is timed as it comes.
+bool warm_up_first(const char* what, const benchmark::State& state) {
+  const bool short_case = state.range(0) <= 1'000'000 ||
+                          (state.range(0) <= 100'000'000 && thread_count(state.range(1)) > 1);
+  static std::set<std::string> warmed;
+  return short_case && warmed
+                           .insert(std::string(what) + "/" + std::to_string(state.range(0)) + "/" +
+                                   std::to_string(state.range(1)))
+                           .second;
+}
+
 // render with the method, for points and threads of the state's arguments.
 void time_command(benchmark::State& state, const char* method) {
   const std::string& folder = work_folder();
@@ -110,6 +126,10 @@ void time_command(benchmark::State& state, const char* method) {
       method,
       "--output",
       folder + "/poster.png"};
+  if (warm_up_first(method, state) && run(arguments) != 0) {
+    state.SkipWithError("render failed");
+    return;
+  }
   for (auto _ : state) {
     if (run(arguments) != 0) {
       state.SkipWithError("render failed");
@@ -154,7 +174,7 @@ void plain_loop_on(benchmark::State& state, uint32_t grid_factor) {
   const PlainMaps maps = plain_maps(width);
   const auto points = static_cast<uint64_t>(state.range(0));
   const unsigned threads = thread_count(state.range(1));
-  for (auto _ : state) {
+  const auto count = [&] {
     // calloc's pages come zeroed from the system as they are first touched.
     auto* counts = static_cast<uint32_t*>(std::calloc(size_t{width} * height, sizeof(uint32_t)));
     if (threads == 1) {
@@ -170,31 +190,44 @@ void plain_loop_on(benchmark::State& state, uint32_t grid_factor) {
     }
     benchmark::DoNotOptimize(counts);
     std::free(counts);
-  }
+  };
+  if (warm_up_first(grid_factor == 1 ? "plain on picture" : "plain", state)) count();
+  for (auto _ : state) count();
   count_points(state);
 }
 
-// threads 0: every core. 10^6 points show the fixed cost of a run.
-void cases(benchmark::internal::Benchmark* b) {
+// threads 0: every core. 10^6 points show the fixed cost of a run. The short cases, where a
+// moment's load on the machine weighs most, run more times than the long ones.
+void timed_as(benchmark::internal::Benchmark* b, int repetitions) {
   b->ArgNames({"points", "threads"})
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1)
-      ->Repetitions(3)
+      ->Repetitions(repetitions)
       ->ComputeStatistics(
           "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
       ->ReportAggregatesOnly(true);
-  b->Args({1'000'000, 0});
-  for (const int64_t points : {100'000'000, 1'000'000'000}) b->Args({points, 1})->Args({points, 0});
+}
+void short_cases(benchmark::internal::Benchmark* b) {
+  timed_as(b, 7);
+  b->Args({1'000'000, 0})->Args({100'000'000, 0});
+}
+void long_cases(benchmark::internal::Benchmark* b) {
+  timed_as(b, 3);
+  b->Args({100'000'000, 1})->Args({1'000'000'000, 1})->Args({1'000'000'000, 0});
 }
 
 void plain_loop(benchmark::State& state) { plain_loop_on(state, supersampling); }
 void plain_loop_on_picture(benchmark::State& state) { plain_loop_on(state, 1); }
 
-BENCHMARK(whole_command)->Apply(cases);
-BENCHMARK(plain_loop)->Apply(cases);
-BENCHMARK(whole_paint_command)->Apply(cases);
-BENCHMARK(plain_loop_on_picture)->Apply(cases);
+BENCHMARK(whole_command)->Apply(short_cases);
+BENCHMARK(plain_loop)->Apply(short_cases);
+BENCHMARK(whole_paint_command)->Apply(short_cases);
+BENCHMARK(plain_loop_on_picture)->Apply(short_cases);
+BENCHMARK(whole_command)->Apply(long_cases);
+BENCHMARK(plain_loop)->Apply(long_cases);
+BENCHMARK(whole_paint_command)->Apply(long_cases);
+BENCHMARK(plain_loop_on_picture)->Apply(long_cases);
 
 }  // namespace
 

@@ -131,6 +131,11 @@ void time_command(benchmark::State& state, const char* method) {
     return;
   }
   for (auto _ : state) {
+    // Each run makes a new poster: putting one in place of the last run's, whose pages the
+    // system may still be writing to the disk, first waits for that writing to end.
+    state.PauseTiming();
+    std::filesystem::remove(arguments.back());
+    state.ResumeTiming();
     if (run(arguments) != 0) {
       state.SkipWithError("render failed");
       return;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <barrier>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -124,24 +125,100 @@ void run_chunks(Run& run, Workspace& work) {
   }
 }
 
-// Worker `index` of `workers`.
-void run_worker(Run& run, Workspace& work, unsigned index, unsigned workers) {
-  std::exception_ptr failure;
-  try {
-    run_chunks(run, work);
-    if (!run.stopping()) {
-      run.tiles.add_rest(work.buckets);
-      // While the others walk their last chunks; each worker from a tile of its own.
-      run.tiles.count_queued(static_cast<uint32_t>(uint64_t{run.tiles.tiles()} * index / workers));
+// The tiles that member `index` of a crew of `size` finishes.
+struct TileRange {
+  uint32_t first, end;
+};
+TileRange tiles_of(uint32_t tiles, unsigned index, unsigned size) {
+  const auto at = [&](unsigned i) { return static_cast<uint32_t>(uint64_t{tiles} * i / size); };
+  return {at(index), at(index + 1)};
+}
+
+// The threads that walk stay to finish the grid, so that no threads are started for it: once
+// every one has walked, each counts what its own tiles' queues still hold; once all have
+// counted, one makes room for the many; then each turns its tiles' banks into them. A crew may
+// have more members than walkers, for a short run's finish.
+class Crew {
+ public:
+  Crew(Run& run, DensityGrid& grid, unsigned size)
+      : run_(run), grid_(grid), size_(size), largest_(size, 0), step_(size, StepDone{this}) {}
+
+  void finish(unsigned index) {
+    const TileRange mine = tiles_of(run_.tiles.tiles(), index, size_);
+    step_.arrive_and_wait();
+    if (finishing_) run_.tiles.count_rest(mine.first, mine.end);
+    step_.arrive_and_wait();
+    if (!finishing_) return;
+    try {
+      largest_[index] = run_.tiles.finish(mine.first, mine.end, grid_);
+    } catch (...) {
+      fail(std::current_exception());
     }
-  } catch (...) {
-    failure = std::current_exception();
-    run.stop.store(true);
   }
-  std::lock_guard lock(run.finished_lock);
-  if (failure && !run.failure) run.failure = failure;
-  ++run.finished;
-  run.finished_signal.notify_one();
+  // For each member that could not be started, so that the others do not wait for it.
+  void leave() { step_.arrive_and_drop(); }
+
+  uint32_t largest() const { return *std::max_element(largest_.begin(), largest_.end()); }
+
+ private:
+  struct StepDone {
+    Crew* crew;
+    void operator()() noexcept { crew->step_done(); }
+  };
+
+  // Between the steps, on one member while the others wait.
+  void step_done() noexcept {
+    if (steps_++ == 0) {
+      std::lock_guard lock(run_.finished_lock);
+      finishing_ = !run_.failure && !run_.stopping();
+      return;
+    }
+    if (!finishing_) return;
+    try {
+      run_.tiles.place_many(grid_);
+    } catch (...) {
+      finishing_ = false;
+      fail(std::current_exception());
+    }
+  }
+  void fail(std::exception_ptr failure) {
+    std::lock_guard lock(run_.finished_lock);
+    if (!run_.failure) run_.failure = failure;
+  }
+
+  Run& run_;
+  DensityGrid& grid_;
+  unsigned size_;
+  std::vector<uint32_t> largest_;  // of each member's many
+  unsigned steps_ = 0;
+  bool finishing_ = false;  // set between the steps
+  std::barrier<StepDone> step_;
+};
+
+// Member `index` of the crew: first one of the walkers, if it has a workspace.
+void run_worker(Run& run, Workspace* work, Crew& crew, unsigned index, unsigned walkers) {
+  std::exception_ptr failure;
+  if (work != nullptr) {
+    try {
+      run_chunks(run, *work);
+      if (!run.stopping()) {
+        run.tiles.add_rest(work->buckets);
+        // While the others walk their last chunks; each worker from a tile of its own.
+        run.tiles.count_queued(
+            static_cast<uint32_t>(uint64_t{run.tiles.tiles()} * index / walkers));
+      }
+    } catch (...) {
+      failure = std::current_exception();
+      run.stop.store(true);
+    }
+  }
+  {
+    std::lock_guard lock(run.finished_lock);
+    if (failure && !run.failure) run.failure = failure;
+    ++run.finished;
+    run.finished_signal.notify_one();
+  }
+  crew.finish(index);
 }
 
 // The grid's fresh pages, which the main thread has the system zero a piece at a time while the
@@ -234,16 +311,6 @@ void run_inline(Run& run, Workspace& work) {
   if (!run.stopping()) run.tiles.add_rest(work.buckets);
 }
 
-// Runs body(i) for i in 0..count-1 on threads of their own (one on the caller's); all are
-// joined before it returns, also when starting one fails.
-template <class Body>
-void on_threads(unsigned count, const Body& body) {
-  if (count == 1) return body(0);
-  std::vector<JoinedThread> threads;
-  threads.reserve(count);
-  for (unsigned i = 0; i < count; ++i) threads.emplace_back([&body, i] { body(i); });
-}
-
 }  // namespace
 
 DensityGrid density_grid_of(uint32_t width, uint32_t height, const std::vector<uint32_t>& counts,
@@ -303,38 +370,38 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
     work[i].hits = uninitialised_array<uint32_t>(walk_steps * streams_per_chunk);
     work[i].buckets = tiles.make_buckets();
   }
+  const unsigned finishers = std::min(threads, tiles.tiles());
   if (job.caller_thread_only) {
     if (workers == 1) run_inline(run, work[0]);
+    if (run.stopping()) return false;
+    tiles.count_rest(0, tiles.tiles());
+    tiles.place_many(grid);
+    grid.largest = std::max(grid.largest, tiles.finish(0, tiles.tiles(), grid));
   } else {
-    std::vector<JoinedThread> running;
-    running.reserve(workers);
-    try {
-      for (unsigned i = 0; i < workers; ++i) {
-        running.emplace_back([&run, &work, i, workers] { run_worker(run, work[i], i, workers); });
+    const unsigned size = std::max(workers, finishers);
+    Crew crew(run, grid, size);
+    {
+      std::vector<JoinedThread> running;
+      running.reserve(size);
+      try {
+        for (unsigned i = 0; i < size; ++i) {
+          Workspace* walker = i < workers ? &work[i] : nullptr;
+          running.emplace_back(
+              [&run, walker, &crew, i, workers] { run_worker(run, walker, crew, i, workers); });
+        }
+      } catch (...) {
+        run.stop.store(true);
+        for (size_t i = running.size(); i < size; ++i) crew.leave();
+        throw;  // the threads that did start are joined on the way out
       }
-    } catch (...) {
-      run.stop.store(true);
-      throw;  // the threads that did start are joined on the way out
+      Prefault prefault;
+      prefault.add(grid.cells);
+      watch(run, size, prefault);
     }
-    Prefault prefault;
-    prefault.add(grid.cells);
-    watch(run, workers, prefault);
+    if (run.failure) std::rethrow_exception(run.failure);
+    if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;
+    grid.largest = std::max(grid.largest, crew.largest());
   }
-  if (run.failure) std::rethrow_exception(run.failure);
-  if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;
-
-  const uint32_t tile_count = tiles.tiles();
-  const unsigned finishers = std::min(threads, tile_count);
-  const auto first_tile = [&](unsigned i) {
-    return static_cast<uint32_t>(uint64_t{tile_count} * i / finishers);
-  };
-  on_threads(finishers, [&](unsigned i) { tiles.count_rest(first_tile(i), first_tile(i + 1)); });
-  tiles.place_many(grid);
-  std::vector<uint32_t> largest(finishers, 0);
-  on_threads(finishers, [&](unsigned i) {
-    largest[i] = tiles.finish(first_tile(i), first_tile(i + 1), grid);
-  });
-  for (const uint32_t most : largest) grid.largest = std::max(grid.largest, most);
   if (job.progress) job.progress(job.points);
   return true;
 }

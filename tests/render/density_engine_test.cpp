@@ -78,7 +78,9 @@ TEST(DensityEngine, GivesTheSameGridOnAnyNumberOfThreads) {
   wide.maps = triangle_maps(1000);
   wide.width = 1000;
   wide.height = 1000;
-  for (DensityJob job : {tree, many, wide}) {
+  DensityJob short_wide = wide;  // one chunk: a lone walker, and more threads to finish
+  short_wide.points = 500'000;
+  for (DensityJob job : {tree, many, wide, short_wide}) {
     job.threads = 1;
     const DensityGrid one = run(job);
     EXPECT_GT(total_hits(one), job.points / 2);

@@ -3,8 +3,8 @@
 // checksum is combined from the bands'. Rows are unfiltered and packed by runs
 // alone: dark grounds with fine points pack fastest so, and a dense poster
 // comes out about a seventh larger than with zlib's fast levels in half the
-// time. Threads take the next band as they finish one; the caller's thread
-// writes the bands in order as they come.
+// time. Threads take the next band as they finish one, checksums of its chunk
+// included; the caller's thread writes the bands in order as they come.
 #include "render/picture_png.h"
 
 #include <zlib.h>
@@ -29,6 +29,7 @@ constexpr unsigned bands_ahead = 2;  // bands a thread may be ahead of the writi
 
 struct Band {
   std::vector<uint8_t> packed;  // its piece of the deflate stream
+  uLong chunk_crc = 0;          // of its IDAT chunk, worked out beside the others
   uLong adler = 0;
   size_t size = 0;  // of its rows, filter bytes included
   bool done = false, failed = false;
@@ -38,17 +39,24 @@ void put_u32(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
+uLong chunk_crc(const char* type, const uint8_t* data, size_t size) {
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  return size > 0 ? crc32_z(crc, data, size) : crc;
+}
+
+bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t size, uLong crc) {
   std::vector<uint8_t> head;
   put_u32(head, static_cast<uint32_t>(size));
   head.insert(head.end(), type, type + 4);
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-  if (size > 0) crc = crc32_z(crc, data, size);
   std::vector<uint8_t> tail;
   put_u32(tail, static_cast<uint32_t>(crc));
   return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
          (size == 0 || std::fwrite(data, 1, size, file) == size) &&
          std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+}
+
+bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
+  return write_chunk(file, type, data, size, chunk_crc(type, data, size));
 }
 
 // zlib's room, written before zlib sees it: zlib reads its hash chains before it first writes
@@ -93,6 +101,7 @@ class BandPacker {
     band.failed = last ? result != Z_STREAM_END : result != Z_OK || z_.avail_in != 0;
     band.packed.resize(band.packed.size() - z_.avail_out);
     band.adler = adler32_z(adler32(0, nullptr, 0), rows.data(), rows.size());
+    band.chunk_crc = chunk_crc("IDAT", band.packed.data(), band.packed.size());
   }
 
  private:
@@ -240,7 +249,7 @@ PngWrite write_png_bands(std::FILE* file, uint32_t width, uint32_t height, uint3
       return end(PngWrite::failed);
     }
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size));
-    if (!write_chunk(file, "IDAT", band.packed.data(), band.packed.size())) {
+    if (!write_chunk(file, "IDAT", band.packed.data(), band.packed.size(), band.chunk_crc)) {
       return end(PngWrite::failed);
     }
     queue.written(b);

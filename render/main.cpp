@@ -41,6 +41,7 @@
 #include "render/row_bands.h"
 #include "render/stop_signal.h"
 #include "render/tone_map.h"
+#include "/tmp/phase.h"
 #include "screen/png_writer.h"
 
 namespace {
@@ -112,6 +113,7 @@ bool density_picture(const IfsDesign& design, Plan& plan, ProgressBar& progress,
     smoothed = smooth_density(grid, plan.settings.factor, plan.settings.threads);
     tone.smoothed = &smoothed;
   }
+  phase("tone map made");
   use(tone);
   return true;
 }
@@ -234,6 +236,7 @@ void say_what_was_made(const RenderRequest& request, const Plan& plan, const std
 // Runs the render into output and puts it in place. Returns the exit status.
 int render(const CommandLine& line, const IfsDesign& design, const RenderRequest& request,
            Plan& plan, OutputFile& output) {
+  phase("render");
   const auto started = std::chrono::steady_clock::now();
   ProgressBar progress(isatty(STDERR_FILENO) != 0);
   PngWrite result = PngWrite::failed;
@@ -259,6 +262,7 @@ int render(const CommandLine& line, const IfsDesign& design, const RenderRequest
     std::fprintf(stderr, "%s: %s\n", line.name.c_str(), failure.what());
     return 1;
   }
+  phase("written");
   const int reason = errno != 0 ? errno : EIO;  // of a failed write, before anything else is done
   progress.finish();
   if (result == PngWrite::stopped || stop_requested.load()) {
@@ -371,6 +375,7 @@ int film(const CommandLine& line, const RenderRequest& request, const DesignFile
 }  // namespace
 
 int main(int argc, char** argv) {
+  phase("main");
   keep_standard_streams_open();
   CommandLine line = start_command_line(argc, argv, render_texts);
   RenderRequest request;
@@ -400,7 +405,10 @@ int main(int argc, char** argv) {
   if (request.to != nullptr) return film(line, request, file, *design);
 
   Plan plan;
-  if (const std::string problem = plan_render(*design, request, plan); !problem.empty()) {
+  phase("design read");
+  const std::string problem0 = plan_render(*design, request, plan);
+  phase("planned");
+  if (const std::string problem = problem0; !problem.empty()) {
     return refuse_design(line, request.file, design->line,
                          "design '" + design->name + "': " + problem);
   }

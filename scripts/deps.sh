@@ -5,9 +5,10 @@
 set -euo pipefail
 
 # To build and run the programs.
-# render draws outlines with cairo, packs its PNG bands with zlib and encodes films with FFmpeg.
+# render draws outlines with cairo, packs its PNG bands with ISA-L (and their checksums with
+# zlib) and encodes films with FFmpeg.
 run=(g++ cmake make pkg-config libpng-dev zlib1g-dev libsdl2-dev libedit-dev libcairo2-dev
-     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
+     libisal-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 # To build and run every test: GoogleTest; for the window tests Xvfb, xdotool, xmodmap (other
 # keyboard layouts), evilwm (full screen needs a window manager) and ImageMagick's import; clang's
 # libFuzzer for the fuzz test; clang-format for the source format test; the validators of the

@@ -1,0 +1,45 @@
+// The builds of the tone map's plain rows (not smoothed): the portable code and, on x86-64,
+// vector builds taken where the processor has them. Every build makes the same float
+// operations in the same order for each pixel, hence the same bytes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render/tone_map.h"
+
+enum class ToneBuild : uint8_t { portable, avx2, avx512 };
+
+// The builds this processor runs, the portable one first and the widest last.
+std::vector<ToneBuild> tone_builds();
+ToneBuild widest_tone_build();
+
+// Row y of a plain tone map, made by the given build (one of tone_builds()).
+void plain_tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb, ToneBuild build);
+
+// What the builds share.
+
+constexpr uint32_t tone_ground_run = 16;  // picture pixels looked at as one for ground
+
+// A cell's light and the ramp place of its mean colour.
+struct CellTone {
+  float light = 0;
+  uint32_t place = 0;
+};
+
+// The tone of a pixel of 4096 hits or more, whose cell marks its place among the many.
+CellTone many_cell_tone(const ToneMap& tone, size_t at);
+
+// count pixels of ground, as put_pixel would make them.
+void ground_pixels(const ToneMap& tone, uint32_t count, uint8_t* rgb);
+
+// Pixels [from, end) of the picture row whose grid rows start at cell top, with no look for
+// ground, into rgb (the row's first pixel).
+void portable_pixels(const ToneMap& tone, size_t top, uint32_t from, uint32_t end, uint8_t* rgb);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TONE_WIDE_VECTORS 1
+// The vector builds of a row that holds a hit (their code in tone_row_vector.cpp).
+void plain_row_avx2(const ToneMap& tone, uint32_t y, uint8_t* rgb);
+void plain_row_avx512(const ToneMap& tone, uint32_t y, uint8_t* rgb);
+#endif

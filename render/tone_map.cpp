@@ -210,7 +210,7 @@ std::vector<ToneBuild> tone_builds() {
   if (__builtin_cpu_supports("avx2")) builds.push_back(ToneBuild::avx2);
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
       __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-      __builtin_cpu_supports("avx512vl")) {
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")) {
     builds.push_back(ToneBuild::avx512);
   }
 #endif

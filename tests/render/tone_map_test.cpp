@@ -122,24 +122,33 @@ TEST(ToneMap, VectorRowsMakeThePortableRowsBytes) {
     Rgb background;
     bool transparent;
     double empty, many;  // shares of the cells
+    uint32_t most;       // hits of the others: 1 to most
   } cases[] = {
-      {1, 37, 5, {0, 0, 0}, false, 0.5, 0.05},       {1, 64, 3, {255, 255, 255}, false, 0.1, 0.1},
-      {2, 29, 4, {12, 200, 99}, false, 0.3, 0.02},   {2, 40, 3, {0, 0, 0}, true, 0.6, 0.05},
-      {3, 35, 4, {255, 255, 255}, false, 0.4, 0.01}, {3, 17, 3, {7, 8, 9}, true, 0.2, 0.1},
-      {4, 23, 3, {250, 128, 3}, false, 0.5, 0.03},   {4, 33, 2, {0, 0, 0}, true, 0.0, 0.2},
-      {3, 48, 3, {0, 0, 0}, false, 0.97, 0.0},  // mostly ground: runs of it skipped
+      {1, 37, 5, {0, 0, 0}, false, 0.5, 0.05, 4095},
+      {1, 64, 3, {255, 255, 255}, false, 0.1, 0.1, 4095},
+      {2, 29, 4, {12, 200, 99}, false, 0.3, 0.02, 4095},
+      {2, 40, 3, {0, 0, 0}, true, 0.6, 0.05, 4095},
+      {3, 35, 4, {255, 255, 255}, false, 0.4, 0.01, 4095},
+      {3, 17, 3, {7, 8, 9}, true, 0.2, 0.1, 4095},
+      {4, 23, 3, {250, 128, 3}, false, 0.5, 0.03, 4095},
+      {4, 33, 2, {0, 0, 0}, true, 0.0, 0.2, 4095},
+      {3, 48, 3, {0, 0, 0}, false, 0.97, 0.0, 4095},  // mostly ground: runs of it skipped
+      // The few hits of most cells of a poster, and the lights of small counts.
+      {3, 70, 4, {0, 0, 0}, false, 0.3, 0.0, 15},
+      {2, 50, 3, {255, 255, 255}, true, 0.2, 0.0, 31},
+      {1, 90, 3, {30, 60, 90}, false, 0.1, 0.001, 63},
   };
   std::mt19937 random(5);
   for (const auto& c : cases) {
     GridCounts counts{c.width * c.factor, c.height * c.factor, {}, {}};
     const size_t cells = size_t{counts.width} * counts.height;
     std::uniform_real_distribution<double> share(0, 1);
-    std::uniform_int_distribution<uint32_t> few(1, 4095), many(4096, 200000);
+    std::uniform_int_distribution<uint32_t> few(1, c.most), many(4096, 200000);
     for (size_t at = 0; at < cells; ++at) {
       const double kind = share(random);
       uint32_t count = 0;
       if (kind >= c.empty) count = kind < c.empty + c.many ? many(random) : few(random);
-      if (at == 1) count = 4095;  // the largest packed count, at the largest colour sum
+      if (at == 1) count = c.most;  // at the largest colour sum
       if (at == 2 && c.many > 0) count = UINT32_MAX;
       const uint64_t sum =
           at == 1 ? uint64_t{count} * 255

@@ -1,7 +1,5 @@
-// The tone map's plain rows in vector lanes: eight picture pixels side by side with AVX2,
-// sixteen with AVX-512, each lane making the portable code's float operations for its pixel in
-// the same order (the cells summed row by row of the block, a product then a sum, no fused
-// multiply-add), so that the bytes are the same.
+// The tone map's plain rows with AVX2: eight picture pixels side by side, each lane making the
+// portable code's float operations for its pixel in the same order (see tone_rows.h).
 #include "render/tone_rows.h"
 
 #ifdef TONE_WIDE_VECTORS
@@ -11,20 +9,9 @@
 #include <algorithm>
 
 #define TONE_AVX2 __attribute__((target("avx2")))
-#define TONE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
 namespace {
 
-// A cell's count sits above its colour sum; an empty cell is 0, one of the many has no count
-// but is not 0. The lanes take a cell's light from the table by its count (0 for both of
-// those, the table's first entry being 0), and mend the lanes of the many afterwards: they are
-// few.
-//
-// The mean colour's place is floor(n / count), n the colour sum plus half the count, below
-// 2^21, and count below 2^12 (1 for a cell without hits): both are exact in a float. The float
-// quotient is n / count rounded by at most half a unit in its last place, which is below
-// 2^-24 * 2^21 / count = 1 / (8 count); a quotient that is not a whole number lies at least
-// 1 / count below the next one. So the float quotient's whole part is the floor.
 constexpr int color_mask = static_cast<int>(density::cell_color_mask);
 
 // Whether any of rows grid rows of columns cells each, from cells on, holds a hit.
@@ -243,10 +230,6 @@ void plain_row_avx2(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
       return portable_pixels(tone, size_t{y} * tone.factor * tone.grid->width, 0,
                              tone.grid->width / tone.factor, rgb);
   }
-}
-
-void plain_row_avx512(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
-  plain_row_avx2(tone, y, rgb);
 }
 
 #endif

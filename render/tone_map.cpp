@@ -82,17 +82,18 @@ struct Light {
   const DensityGrid& grid = *tone.grid;
   const uint32_t cell = grid.cells[at];
   if (cell == 0) return;
-  uint32_t place = 0;
+  uint32_t count = 0, place = 0;
   float light = 0;
   if (cell >= density::cell_hit) {  // a few hits, packed in the cell
-    const uint32_t count = cell >> 20;
+    count = cell >> 20;
     const uint64_t rounded = (cell & density::cell_color_mask) + count / 2;  // below 2^20
     place = std::min(255u, static_cast<uint32_t>((rounded * tone.place_factors[count]) >> 40));
     light = tone.brightness_table[count];  // the table reaches the largest count
   } else {
-    const CellTone many = many_cell_tone(tone, at);
-    place = many.place;
-    light = many.light;
+    const DensityPixel pixel = grid.pixel(at);
+    count = pixel.count;
+    place = static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count));
+    light = brightness(tone, count);
   }
   const std::array<float, 3>& color = tone.ramp_floats[place];
   sums.red += light * color[0];
@@ -136,13 +137,6 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
     tone.place_factors[count] = (uint64_t{1} << 40) / count + 1;
   }
   return tone;
-}
-
-CellTone many_cell_tone(const ToneMap& tone, size_t at) {
-  const DensityPixel pixel = tone.grid->pixel(at);
-  const uint32_t count = pixel.count;
-  return {brightness(tone, count),
-          static_cast<uint32_t>(std::min<uint64_t>(255, (pixel.color_sum + count / 2) / count))};
 }
 
 void ground_pixels(const ToneMap& tone, uint32_t count, uint8_t* rgb) {

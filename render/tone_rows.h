@@ -21,15 +21,6 @@ void plain_tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb, ToneBuild bui
 
 constexpr uint32_t tone_ground_run = 16;  // picture pixels looked at as one for ground
 
-// A cell's light and the ramp place of its mean colour.
-struct CellTone {
-  float light = 0;
-  uint32_t place = 0;
-};
-
-// The tone of a pixel of 4096 hits or more, whose cell marks its place among the many.
-CellTone many_cell_tone(const ToneMap& tone, size_t at);
-
 // count pixels of ground, as put_pixel would make them.
 void ground_pixels(const ToneMap& tone, uint32_t count, uint8_t* rgb);
 

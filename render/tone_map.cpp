@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "render/engine/density_smooth.h"
+#include "render/tone_rows.h"
 
 namespace {
 
@@ -60,8 +61,6 @@ void smoothed_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
   }
 }
 
-constexpr uint32_t ground_run = 16;  // picture pixels looked at as one for ground
-
 // Whether rows grid rows of columns cells each, from cells on, hold no hit.
 bool no_hits(const uint32_t* cells, size_t stride, uint32_t rows, uint32_t columns) {
   uint32_t any = 0;
@@ -70,16 +69,6 @@ bool no_hits(const uint32_t* cells, size_t stride, uint32_t rows, uint32_t colum
     for (uint32_t c = 0; c < columns; ++c) any |= row[c];
   }
   return any == 0;
-}
-
-// A row of ground, as put_pixel would make it.
-void ground_row(const ToneMap& tone, uint32_t width, uint8_t* rgb) {
-  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
-  for (uint32_t x = 0; x < width; ++x) {
-    uint8_t* out = rgb + size_t{x} * pixel_bytes;
-    std::memcpy(out, tone.look.background.data(), 3);
-    if (tone.look.transparent) std::memset(out, 0, 4);
-  }
 }
 
 // A pixel's sums over its samples, in registers rather than memory.
@@ -138,6 +127,8 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   }
   for (size_t place = 0; place < ramp.size(); ++place) {
     for (size_t c = 0; c < 3; ++c) tone.ramp_floats[place][c] = ramp[place][c];
+    tone.ramp_words[place] =
+        uint32_t{ramp[place][0]} | uint32_t{ramp[place][1]} << 8 | uint32_t{ramp[place][2]} << 16;
   }
   // n * (2^40 / count + 1) exceeds n * 2^40 / count by less than n / 2^12 * 2^40 / 2^40, which
   // stays below 1 / count: the floor is the same.
@@ -148,40 +139,29 @@ ToneMap make_tone_map(const DensityGrid& grid, uint32_t factor, const ColorRamp&
   return tone;
 }
 
-void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
-  if (tone.smoothed != nullptr) return smoothed_row(tone, y, rgb);
+void ground_pixels(const ToneMap& tone, uint32_t count, uint8_t* rgb) {
+  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
+  for (uint32_t x = 0; x < count; ++x) {
+    uint8_t* out = rgb + size_t{x} * pixel_bytes;
+    std::memcpy(out, tone.look.background.data(), 3);
+    if (tone.look.transparent) std::memset(out, 0, 4);
+  }
+}
+
+void portable_pixels(const ToneMap& tone, size_t top, uint32_t from, uint32_t end, uint8_t* rgb) {
   const DensityGrid& grid = *tone.grid;
   const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
   const uint32_t factor = tone.factor;
-  const uint32_t width = grid.width / factor;
-  const size_t top = size_t{y} * factor * grid.width;
-  if (grid.empty_between(top, top + size_t{factor} * grid.width)) {
-    return ground_row(tone, width, rgb);
-  }
   const float per_sample = 1.0f / static_cast<float>(factor * factor);
   const auto put = [&](const Light& light, uint32_t x) {
     uint8_t* out = rgb + size_t{x} * pixel_bytes;
-    if (light.sum == 0) {  // the ground, as put_pixel would make it
-      std::memcpy(out, tone.look.background.data(), 3);
-      if (tone.look.transparent) std::memset(out, 0, 4);
-      return;
-    }
+    if (light.sum == 0) return ground_pixels(tone, 1, out);
     const float sums[3] = {light.red, light.green, light.blue};
     put_pixel(tone, sums, light.sum, per_sample, out);
   };
-  uint32_t x = 0;
-  while (x < width) {
-    if (x % ground_run == 0) {
-      // Most of a picture is ground: a run of pixels whose cells are all zeros is skipped.
-      const uint32_t run = std::min(ground_run, width - x);
-      if (no_hits(grid.cells.data() + top + size_t{x} * factor, grid.width, factor, run * factor)) {
-        ground_row(tone, run, rgb + size_t{x} * pixel_bytes);
-        x += run;
-        continue;
-      }
-    }
+  for (uint32_t x = from; x < end;) {
     // Two pixels at a time, each with sums of its own, so that their additions overlap.
-    const bool pair = x + 1 < width;
+    const bool pair = x + 1 < end;
     Light left, right;
     for (uint32_t sy = 0; sy < factor; ++sy) {
       const size_t row = top + size_t{sy} * grid.width + size_t{x} * factor;
@@ -194,4 +174,67 @@ void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
     if (pair) put(right, x + 1);
     x += pair ? 2 : 1;
   }
+}
+
+namespace {
+
+// The portable build of a row that holds a hit.
+void portable_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
+  const DensityGrid& grid = *tone.grid;
+  const size_t pixel_bytes = tone.look.transparent ? 4 : 3;
+  const uint32_t factor = tone.factor;
+  const uint32_t width = grid.width / factor;
+  const size_t top = size_t{y} * factor * grid.width;
+  for (uint32_t x = 0; x < width; x += tone_ground_run) {
+    // Most of a picture is ground: a run of pixels whose cells are all zeros is skipped.
+    const uint32_t run = std::min(tone_ground_run, width - x);
+    if (no_hits(grid.cells.data() + top + size_t{x} * factor, grid.width, factor, run * factor)) {
+      ground_pixels(tone, run, rgb + size_t{x} * pixel_bytes);
+    } else {
+      portable_pixels(tone, top, x, x + run, rgb);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ToneBuild> tone_builds() {
+  std::vector<ToneBuild> builds = {ToneBuild::portable};
+#ifdef TONE_WIDE_VECTORS
+  if (__builtin_cpu_supports("avx2")) builds.push_back(ToneBuild::avx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")) {
+    builds.push_back(ToneBuild::avx512);
+  }
+#endif
+  return builds;
+}
+
+ToneBuild widest_tone_build() {
+  static const ToneBuild widest = tone_builds().back();
+  return widest;
+}
+
+void plain_tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb, ToneBuild build) {
+  const DensityGrid& grid = *tone.grid;
+  const size_t top = size_t{y} * tone.factor * grid.width;
+  if (grid.empty_between(top, top + size_t{tone.factor} * grid.width)) {
+    return ground_pixels(tone, grid.width / tone.factor, rgb);
+  }
+  switch (build) {
+#ifdef TONE_WIDE_VECTORS
+    case ToneBuild::avx512:
+      return plain_row_avx512(tone, y, rgb);
+    case ToneBuild::avx2:
+      return plain_row_avx2(tone, y, rgb);
+#endif
+    default:
+      return portable_row(tone, y, rgb);
+  }
+}
+
+void tone_row(const ToneMap& tone, uint32_t y, uint8_t* rgb) {
+  if (tone.smoothed != nullptr) return smoothed_row(tone, y, rgb);
+  plain_tone_row(tone, y, rgb, widest_tone_build());
 }

@@ -31,6 +31,7 @@ struct ToneMap {
   double log_max = 0;
   std::vector<float> brightness_table;  // for the small counts that most pixels hold
   std::array<std::array<float, 3>, 256> ramp_floats{};  // the ramp as the sums take it
+  std::array<uint32_t, 256> ramp_words{};  // the ramp as red | green << 8 | blue << 16, for lanes
   // For a count below 4096, (n * place_factors[count]) >> 40 is n / count, for n below 2^20.
   std::vector<uint64_t> place_factors;
 };

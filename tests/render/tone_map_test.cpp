@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <vector>
+
+#include "render/tone_rows.h"
 
 namespace {
 
@@ -71,6 +75,113 @@ TEST(ToneMap, ColoursByTheMeanPlaceAndAveragesEachBlock) {
   std::array<uint8_t, 12> row{};
   tone_row(fine, 0, row.data());
   EXPECT_EQ(row, (std::array<uint8_t, 12>{10, 245, 128, 0, 0, 0, 3, 252, 128, 0, 0, 0}));
+}
+
+// A grid's counts and colour sums, as density_grid_of takes them.
+struct GridCounts {
+  uint32_t width = 0, height = 0;
+  std::vector<uint32_t> counts;
+  std::vector<uint64_t> color_sums;
+};
+
+// A ramp whose every place has colours of its own, so that a wrong place shows.
+ColorRamp distinct_ramp() {
+  ColorRamp ramp{};
+  for (size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+               static_cast<uint8_t>(i * 37 % 256)};
+  }
+  return ramp;
+}
+
+// Every row of the tone map made by each vector build, against the portable build's.
+void expect_builds_agree(const GridCounts& counts, uint32_t factor, const ToneLook& look) {
+  const std::vector<ToneBuild> builds = tone_builds();
+  if (builds.size() == 1) GTEST_SKIP() << "this processor has no vector build of the tone rows";
+  const DensityGrid grid =
+      density_grid_of(counts.width, counts.height, counts.counts, counts.color_sums);
+  const ToneMap tone = make_tone_map(grid, factor, distinct_ramp(), look);
+  const size_t row_bytes = size_t{counts.width / factor} * (look.transparent ? 4 : 3);
+  std::vector<uint8_t> expected(row_bytes), made(row_bytes);
+  for (uint32_t y = 0; y < counts.height / factor; ++y) {
+    plain_tone_row(tone, y, expected.data(), ToneBuild::portable);
+    for (const ToneBuild build : builds) {
+      std::fill(made.begin(), made.end(), uint8_t{0xa5});
+      plain_tone_row(tone, y, made.data(), build);
+      ASSERT_EQ(made, expected) << "build " << static_cast<int>(build) << ", row " << y;
+    }
+  }
+}
+
+TEST(ToneMap, VectorRowsMakeThePortableRowsBytes) {
+  // Random grids of every kind of cell: empty, a few hits (up to the largest count and colour
+  // sum a cell packs), and the many of 4096 hits or more, some past the table of small counts.
+  const struct {
+    uint32_t factor;
+    uint32_t width, height;  // picture pixels
+    Rgb background;
+    bool transparent;
+    double empty, many;  // shares of the cells
+    uint32_t most;       // hits of the others: 1 to most
+  } cases[] = {
+      {1, 37, 5, {0, 0, 0}, false, 0.5, 0.05, 4095},
+      {1, 64, 3, {255, 255, 255}, false, 0.1, 0.1, 4095},
+      {2, 29, 4, {12, 200, 99}, false, 0.3, 0.02, 4095},
+      {2, 40, 3, {0, 0, 0}, true, 0.6, 0.05, 4095},
+      {3, 35, 4, {255, 255, 255}, false, 0.4, 0.01, 4095},
+      {3, 17, 3, {7, 8, 9}, true, 0.2, 0.1, 4095},
+      {4, 23, 3, {250, 128, 3}, false, 0.5, 0.03, 4095},
+      {4, 33, 2, {0, 0, 0}, true, 0.0, 0.2, 4095},
+      {3, 48, 3, {0, 0, 0}, false, 0.97, 0.0, 4095},  // mostly ground: runs of it skipped
+      // The few hits of most cells of a poster, and the lights of small counts.
+      {3, 70, 4, {0, 0, 0}, false, 0.3, 0.0, 15},
+      {2, 50, 3, {255, 255, 255}, true, 0.2, 0.0, 31},
+      {1, 90, 3, {30, 60, 90}, false, 0.1, 0.001, 63},
+  };
+  std::mt19937 random(5);
+  for (const auto& c : cases) {
+    GridCounts counts{c.width * c.factor, c.height * c.factor, {}, {}};
+    const size_t cells = size_t{counts.width} * counts.height;
+    std::uniform_real_distribution<double> share(0, 1);
+    std::uniform_int_distribution<uint32_t> few(1, c.most), many(4096, 200000);
+    for (size_t at = 0; at < cells; ++at) {
+      const double kind = share(random);
+      uint32_t count = 0;
+      if (kind >= c.empty) count = kind < c.empty + c.many ? many(random) : few(random);
+      if (at == 1) count = c.most;  // at the largest colour sum
+      if (at == 2 && c.many > 0) count = UINT32_MAX;
+      const uint64_t sum =
+          at == 1 ? uint64_t{count} * 255
+                  : std::uniform_int_distribution<uint64_t>(0, uint64_t{count} * 255)(random);
+      counts.counts.push_back(count);
+      counts.color_sums.push_back(sum);
+    }
+    SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", " << c.width << " wide");
+    expect_builds_agree(counts, c.factor, {tone_gamma, 1, c.background, c.transparent});
+  }
+}
+
+TEST(ToneMap, VectorRowsFindEveryPackedCountsPlace) {
+  // Every count a cell packs, with colour sums at the ends of their range and on either side
+  // of where the mean place steps up; transparent, so that each pixel shows its place's colour.
+  GridCounts counts{4096, 0, {}, {}};
+  for (uint32_t count = 1; count < 4096; ++count) {
+    const uint64_t most = uint64_t{count} * 255;
+    for (const uint64_t place : {1u, 2u, 100u, 128u, 254u, 255u}) {
+      for (const uint64_t step : {place * count - count / 2 - 1, place * count - count / 2}) {
+        counts.counts.push_back(count);
+        counts.color_sums.push_back(std::min(step, most));
+      }
+    }
+    for (const uint64_t sum : {uint64_t{0}, uint64_t{1}, most - 1, most}) {
+      counts.counts.push_back(count);
+      counts.color_sums.push_back(sum);
+    }
+  }
+  counts.height = static_cast<uint32_t>((counts.counts.size() + counts.width - 1) / counts.width);
+  counts.counts.resize(size_t{counts.width} * counts.height, 0);
+  counts.color_sums.resize(counts.counts.size(), 0);
+  expect_builds_agree(counts, 1, {tone_gamma, 1, {0, 0, 0}, true});
 }
 
 }  // namespace

@@ -49,10 +49,13 @@ uint32_t bucket_hits_for(uint32_t tiles, unsigned threads) {
       std::clamp<size_t>(room / 4 / tiles, least_bucket_hits, most_bucket_hits)));
 }
 
-// Half a tile's share of the points or up to twice that, a power of two and so whole buckets:
-// larger queues fetch the tiles' cells fewer times, and the lit tiles' queues are fresh pages.
+// A quarter of a tile's share of the points or up to twice that, a power of two and so whole
+// buckets. Larger queues fetch the tiles' cells fewer times, but the lit tiles' queues are fresh
+// pages, which the system must find and zero for every run. With half a share, 10^8 points of
+// a poster on 15 threads took a tenth less CPU, but two runs in three took 0.2 s or more, the
+// system's part doubled, against one in six with a quarter (medians 0.24 s and 0.15 s).
 uint32_t queue_hits_for(uint64_t points, uint32_t tiles, uint32_t bucket_hits) {
-  const uint64_t share = points / tiles / 2;
+  const uint64_t share = points / tiles / 4;
   const uint32_t hits =
       static_cast<uint32_t>(std::clamp<uint64_t>(share, least_queue_hits, most_queue_hits));
   return std::max(bucket_hits, std::bit_ceil(hits));

@@ -3,8 +3,8 @@
 // checksum is combined from the bands'. Rows are unfiltered and packed by
 // ISA-L's fastest level, in vector registers: three to five times as fast as
 // zlib packing by runs alone, and a little smaller, on dense posters and on
-// dark grounds with fine points alike. Threads take the next band as they finish one, checksums of its chunk
-// included; the caller's thread writes the bands in order as they come.
+// dark grounds with fine points alike. Threads take the next band as they finish one, checksums of
+// its chunk included; the caller's thread writes the bands in order as they come.
 #include "render/picture_png.h"
 
 #include <isa-l/igzip_lib.h>
@@ -21,16 +21,48 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "common/uninitialised_array.h"
 
 namespace {
 
 constexpr size_t band_bytes = size_t{1} << 20;  // of rows, before compression
 constexpr unsigned bands_ahead = 2;  // bands a thread may be ahead of the writing, for memory
 
+// Room for packed bytes, left as the system gives it: ISA-L writes only what it packs, so most of
+// a fresh room that a sparse picture's band leaves unused is never touched.
+struct PackedRoom {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t room = 0, size = 0;
+
+  PackedRoom() = default;
+  PackedRoom(PackedRoom&& other) noexcept
+      : bytes(std::move(other.bytes)),
+        room(std::exchange(other.room, 0)),
+        size(std::exchange(other.size, 0)) {}
+  PackedRoom& operator=(PackedRoom&& other) noexcept {
+    bytes = std::move(other.bytes);
+    room = std::exchange(other.room, 0);
+    size = std::exchange(other.size, 0);
+    return *this;
+  }
+
+  uint8_t* data() { return bytes.get(); }
+  // Room for at least `wanted` bytes, keeping the first `kept`.
+  void make_room(size_t wanted, size_t kept) {
+    if (room >= wanted) return;
+    std::unique_ptr<uint8_t[]> more = uninitialised_array<uint8_t>(wanted);
+    if (kept > 0) std::memcpy(more.get(), bytes.get(), kept);
+    bytes = std::move(more);
+    room = wanted;
+  }
+};
+
 struct Band {
-  std::vector<uint8_t> packed;  // its piece of the deflate stream
-  uLong chunk_crc = 0;          // of its IDAT chunk, worked out beside the others
+  PackedRoom packed;    // its piece of the deflate stream
+  uLong chunk_crc = 0;  // of its IDAT chunk, worked out beside the others
   uLong adler = 0;
   size_t size = 0;  // of its rows, filter bytes included
   bool done = false, failed = false;
@@ -86,22 +118,23 @@ class BandPacker {
     z.avail_in = static_cast<uint32_t>(rows.size());
     band.size = rows.size();
     // Stored blocks at worst, a few bytes each for up to 64 K.
-    band.packed.resize(rows.size() + rows.size() / 64 + 1024);
+    PackedRoom& out = band.packed;
+    out.make_room(rows.size() + rows.size() / 64 + 1024, 0);
     size_t packed = 0;
     for (;;) {
-      z.next_out = band.packed.data() + packed;
-      z.avail_out = static_cast<uint32_t>(band.packed.size() - packed);
+      z.next_out = out.data() + packed;
+      z.avail_out = static_cast<uint32_t>(out.room - packed);
       if (isal_deflate(&z) != COMP_OK) {
         band.failed = true;
         return;
       }
-      packed = band.packed.size() - z.avail_out;
+      packed = out.room - z.avail_out;
       if (z.avail_in == 0 && z.avail_out > 0) break;
-      band.packed.resize(band.packed.size() * 2);
+      out.make_room(out.room * 2, packed);
     }
-    band.packed.resize(packed);
+    out.size = packed;
     band.adler = adler32_z(adler32(0, nullptr, 0), rows.data(), rows.size());
-    band.chunk_crc = chunk_crc("IDAT", band.packed.data(), band.packed.size());
+    band.chunk_crc = chunk_crc("IDAT", out.data(), out.size);
   }
 
  private:
@@ -136,10 +169,10 @@ class BandQueue {
   }
   Band& band(uint32_t b) { return bands_[b]; }
   // Room for a band's packed bytes: that of a band written, once there is one.
-  std::vector<uint8_t> spare_room() {
+  PackedRoom spare_room() {
     std::lock_guard lock(lock_);
     if (spare_.empty()) return {};
-    std::vector<uint8_t> room = std::move(spare_.back());
+    PackedRoom room = std::move(spare_.back());
     spare_.pop_back();
     return room;
   }
@@ -165,7 +198,7 @@ class BandQueue {
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<Band> bands_;
-  std::vector<std::vector<uint8_t>> spare_;  // the packed bytes' room of bands written
+  std::vector<PackedRoom> spare_;  // the packed bytes' room of bands written
   size_t ahead_;
   uint32_t next_ = 0, written_ = 0;
   unsigned running_out_ = 0;  // threads that took their last band
@@ -249,7 +282,7 @@ PngWrite write_png_bands(std::FILE* file, uint32_t width, uint32_t height, uint3
       return end(PngWrite::failed);
     }
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size));
-    if (!write_chunk(file, "IDAT", band.packed.data(), band.packed.size(), band.chunk_crc)) {
+    if (!write_chunk(file, "IDAT", band.packed.data(), band.packed.size, band.chunk_crc)) {
       return end(PngWrite::failed);
     }
     queue.written(b);

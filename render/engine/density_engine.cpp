@@ -370,7 +370,6 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
     work[i].hits = uninitialised_array<uint32_t>(walk_steps * streams_per_chunk);
     work[i].buckets = tiles.make_buckets();
   }
-  const unsigned finishers = std::min(threads, tiles.tiles());
   if (job.caller_thread_only) {
     if (workers == 1) run_inline(run, work[0]);
     if (run.stopping()) return false;
@@ -378,7 +377,7 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
     tiles.place_many(grid);
     grid.largest = std::max(grid.largest, tiles.finish(0, tiles.tiles(), grid));
   } else {
-    const unsigned size = std::max(workers, finishers);
+    const unsigned size = std::max(workers, std::min(threads, tiles.tiles()));
     Crew crew(run, grid, size);
     {
       std::vector<JoinedThread> running;
@@ -399,7 +398,7 @@ bool run_density(const DensityJob& job, DensityGrid& grid) {
       watch(run, size, prefault);
     }
     if (run.failure) std::rethrow_exception(run.failure);
-    if (run.stop.load() || (job.cancel != nullptr && job.cancel->load())) return false;
+    if (run.stopping()) return false;
     grid.largest = std::max(grid.largest, crew.largest());
   }
   if (job.progress) job.progress(job.points);
